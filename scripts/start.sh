@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it.
+set -euo pipefail
+source "$(dirname "$0")/setup.sh"
+
+cmake -S "$EMISSION_ROOT" -B "$EMISSION_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$EMISSION_ROOT/build"
+
+program="$EMISSION_ROOT/build/src/ui/emission-calculator"
+if [ ! -x "$program" ]; then
+  echo "The window is not built yet; the core library and its tests are ready (scripts/test.sh)." >&2
+  exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display to show the window on: run it on a desktop, or under a virtual one with 'xvfb-run -a $0'." >&2
+  exit 1
+fi
+exec "$program"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "sheets/extended.h"
+#include "sheets/workbook.h"
+
+namespace emission {
+
+// The eighteen per-mode quantities of one mode column. Each reads its inputs as cell text of
+// that column (test data and result rows already written), evaluates in extended arithmetic and
+// returns the value rounded to double. A cell that holds no number raises ConversionError;
+// division by zero, invalid operations and overflow raise ArithmeticError.
+class PerModeQuantities {
+public:
+    explicit PerModeQuantities(const Workbook& book) : book_(book) {}
+
+    double CalcGexh(std::int32_t col) const;     // result row 1
+    double CalcPs(std::int32_t col) const;       // 2
+    double CalcPSteam(std::int32_t col) const;   // 3
+    double CalcRhCal(std::int32_t col) const;    // 4
+    double CalcGahDry(std::int32_t col) const;   // 5
+    double CalcCoWet(std::int32_t col) const;    // 6
+    double CalcNoxWet(std::int32_t col) const;   // 7
+    double CalcHcWet(std::int32_t col) const;    // 8
+    double CalcCoC(std::int32_t col) const;      // 9
+    double CalcHcC(std::int32_t col) const;      // 10
+    double CalcNoxC1(std::int32_t col) const;    // 11
+    double CalcNoxC2(std::int32_t col) const;    // 12
+    double CalcKNox(std::int32_t col) const;     // 13
+    double CalcNoxC(std::int32_t col) const;     // 14
+    double CalcCoW(std::int32_t col) const;      // 15
+    double CalcHcW(std::int32_t col) const;      // 16
+    double CalcNoxW(std::int32_t col) const;     // 17
+    double CalcPW(std::int32_t col) const;       // 21
+
+private:
+    Ext Data(int row, std::int32_t col) const;    // test-data sheet
+    Ext Result(int row, std::int32_t col) const;  // result sheet
+    // Concentration on wet basis when the gas's flag is 1, else as read.
+    double WetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const;
+
+    const Workbook& book_;
+};
+
+}  // namespace emission

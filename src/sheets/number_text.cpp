@@ -1,0 +1,272 @@
+#include "sheets/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "sheets/decimal_digits.h"
+
+namespace emission {
+
+namespace {
+
+constexpr int kMaxExactPow10 = 27;  // 10^27 = 5^27 * 2^27 is exact in the extended format
+constexpr int kMaxFastDigits = 19;  // any 19-digit integer is below 2^64, so exact as well
+constexpr int kExponentDigitLimit = 500;
+
+constexpr std::array<long double, kMaxExactPow10 + 1> kPow10 = [] {
+    std::array<long double, kMaxExactPow10 + 1> table{};
+    table[0] = 1.0L;
+    for (int i = 1; i <= kMaxExactPow10; ++i)
+        table[i] = table[i - 1] * 10.0L;
+    return table;
+}();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The parts of a number text that passed the syntax check.
+struct DecimalNumber {
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    std::int64_t exponent = 0;
+    bool negative = false;
+};
+
+std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto skipDigits = [&] {
+        const std::size_t start = i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+    DecimalNumber number;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        number.negative = text[i++] == '-';
+    number.integerDigits = skipDigits();
+    bool hasSeparator = false;
+    if (i < n && text[i] == separator) {
+        hasSeparator = true;
+        ++i;
+        number.fractionDigits = skipDigits();
+    }
+    if (number.integerDigits.empty() && !hasSeparator)
+        return std::nullopt;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        int exponent = 0;
+        while (i < n && IsDigit(text[i]) && exponent < kExponentDigitLimit)
+            exponent = exponent * 10 + (text[i++] - '0');
+        number.exponent = negativeExponent ? -exponent : exponent;
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    return number;
+}
+
+// Nearest extended value through the C library's correctly rounded conversion, for numbers
+// with many digits or a large power of ten.
+std::optional<long double> ConvertExactly(std::string_view digits, std::int64_t power10) {
+    std::string buffer;
+    buffer.reserve(digits.size() + 24);
+    buffer.append(digits);
+    buffer += 'e';
+    buffer += std::to_string(power10);
+    errno = 0;
+    const long double value = std::strtold(buffer.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ConversionError::ConversionError(std::string_view text)
+    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+
+long double ParseNumber(std::string_view text, char decimalSeparator) {
+    const auto number = Scan(text, decimalSeparator);
+    if (!number)
+        throw ConversionError(text);
+
+    // All digits as one integer, scaled by 10^(exponent - fraction digits).
+    std::int64_t power10 = number->exponent - static_cast<std::int64_t>(number->fractionDigits.size());
+    std::string joined;
+    std::string_view digits;
+    if (number->fractionDigits.empty()) {
+        digits = number->integerDigits;
+    } else if (number->integerDigits.empty()) {
+        digits = number->fractionDigits;
+    } else {
+        joined.reserve(number->integerDigits.size() + number->fractionDigits.size());
+        joined.append(number->integerDigits).append(number->fractionDigits);
+        digits = joined;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return number->negative ? -0.0L : 0.0L;
+    const std::size_t last = digits.find_last_not_of('0');
+    power10 += static_cast<std::int64_t>(digits.size() - 1 - last);
+    digits = digits.substr(first, last - first + 1);
+
+    long double magnitude;
+    if (digits.size() <= kMaxFastDigits && power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
+        // An exact integer and an exact power of ten: one rounding gives the nearest value.
+        std::uint64_t integer = 0;
+        for (char c : digits)
+            integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
+        const auto exactInteger = static_cast<long double>(integer);
+        magnitude = power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
+    } else {
+        const auto converted = ConvertExactly(digits, power10);
+        if (!converted)
+            throw ConversionError(text);
+        magnitude = *converted;
+    }
+    return number->negative ? -magnitude : magnitude;
+}
+
+namespace {
+
+// Digits of a value rounded from its 18-digit form to `kept` digits, half away from zero on
+// the 18 digits, with trailing zeros dropped. A carry out of the first digit raises `exponent`.
+struct KeptDigits {
+    char text[20];
+    int length;
+    int exponent;
+};
+
+constexpr std::array<std::uint64_t, 19> kPow10Int = [] {
+    std::array<std::uint64_t, 19> table{};
+    table[0] = 1;
+    for (int i = 1; i < 19; ++i)
+        table[i] = table[i - 1] * 10;
+    return table;
+}();
+
+int WriteUnsigned(char* out, std::uint64_t value) {
+    char reversed[20];
+    int length = 0;
+    do {
+        reversed[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = 0; i < length; ++i)
+        out[i] = reversed[length - 1 - i];
+    return length;
+}
+
+KeptDigits RoundTo(const DecimalDigits18& decimal, int kept) {
+    const std::uint64_t divisor = kPow10Int[18 - kept];
+    std::uint64_t rounded = decimal.digits / divisor;
+    if (divisor > 1 && decimal.digits % divisor >= divisor / 2)
+        ++rounded;
+    KeptDigits result{};
+    result.exponent = decimal.exponent;
+    if (rounded == 0)  // nothing kept and the first dropped digit below 5
+        return result;
+    if (rounded == kPow10Int[kept]) {  // 99..9 carried into one more digit
+        rounded = 1;
+        ++result.exponent;
+    }
+    while (rounded % 10 == 0)
+        rounded /= 10;
+    result.length = WriteUnsigned(result.text, rounded);
+    return result;
+}
+
+void AppendScientific(std::string& out, const KeptDigits& digits, char separator, int minExponentDigits) {
+    out += digits.text[0];
+    if (digits.length > 1) {
+        out += separator;
+        out.append(digits.text + 1, digits.length - 1);
+    }
+    out += 'E';
+    if (digits.exponent < 0)
+        out += '-';
+    char exponentText[12];
+    const int length = WriteUnsigned(exponentText, static_cast<std::uint64_t>(std::abs(digits.exponent)));
+    out.append(static_cast<std::size_t>(std::max(0, minExponentDigits - length)), '0');
+    out.append(exponentText, length);
+}
+
+}  // namespace
+
+std::string FormatGeneral(long double value, char decimalSeparator) {
+    if (value == 0.0L)
+        return "0";
+    const KeptDigits digits = RoundTo(ToDecimalDigits18(value), 15);
+    std::string out;
+    out.reserve(24);
+    if (std::signbit(value))
+        out += '-';
+    const int e = digits.exponent + 1;  // value = 0.d1d2... * 10^e
+    if (e < -3 || e > 15) {
+        AppendScientific(out, digits, decimalSeparator, 1);
+    } else if (e >= 1) {
+        const int integerLength = std::min(e, digits.length);
+        out.append(digits.text, integerLength);
+        out.append(static_cast<std::size_t>(e - integerLength), '0');
+        if (digits.length > e) {
+            out += decimalSeparator;
+            out.append(digits.text + e, digits.length - e);
+        }
+    } else {
+        out += '0';
+        out += decimalSeparator;
+        out.append(static_cast<std::size_t>(-e), '0');
+        out.append(digits.text, digits.length);
+    }
+    return out;
+}
+
+std::string FormatFixed4(long double value, char decimalSeparator) {
+    std::string out;
+    out.reserve(28);
+    const DecimalDigits18 decimal =
+        value == 0.0L ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
+    if (decimal.digits != 0 && decimal.exponent >= 18) {  // too large for the fixed form
+        if (decimal.negative)
+            out += '-';
+        AppendScientific(out, RoundTo(decimal, 18), decimalSeparator, 4);
+        return out;
+    }
+    // Keep the digits up to the fourth decimal place: exponent + 5 of them, at most 18.
+    const int kept = std::min(decimal.exponent + 5, 18);
+    const KeptDigits digits =
+        decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0} : RoundTo(decimal, kept);
+    if (digits.length == 0) {
+        out = "0";
+        out += decimalSeparator;
+        out += "0000";
+        return out;
+    }
+    if (decimal.negative)
+        out += '-';
+    const int integerLength = digits.exponent + 1;  // digits before the separator
+    if (integerLength <= 0) {
+        out += '0';
+    } else {
+        const int written = std::min(integerLength, digits.length);
+        out.append(digits.text, written);
+        out.append(static_cast<std::size_t>(integerLength - written), '0');
+    }
+    out += decimalSeparator;
+    for (int position = integerLength; position < integerLength + 4; ++position)
+        out += position >= 0 && position < digits.length ? digits.text[position] : '0';
+    return out;
+}
+
+}  // namespace emission

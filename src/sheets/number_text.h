@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "sheets/extended.h"
+
+namespace emission {
+
+// A text that is no number, or whose value lies beyond the extended range.
+// Message: "'<text>' is not a valid floating point value", the text given whole.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(std::string_view text);
+};
+
+// Cell text to an extended value. Accepts blanks (spaces only) around an optionally signed
+// decimal number with an optional exponent; the decimal separator is the given character.
+// The result is the extended value nearest to the decimal number; values too small for the
+// format become subnormal or zero, values too large are a ConversionError.
+long double ParseNumber(std::string_view text, char decimalSeparator = '.');
+
+// At most 15 significant digits: positional for 0.0001 <= |v| < 1E15, else "d.dddE-x".
+std::string FormatGeneral(long double value, char decimalSeparator = '.');
+
+// Exactly four decimals ("-12.3400"); values of 1E18 or more as "d.dddE0018".
+std::string FormatFixed4(long double value, char decimalSeparator = '.');
+
+}  // namespace emission

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace emission {
+
+// A grid of text cells addressed by (column, row), both from 0. Texts are bytes in code page 936.
+// The row count is fixed; the column count can change, and texts of cells beyond the current
+// column count are kept so that they show again when the count grows.
+class Sheet {
+public:
+    Sheet(int colCount, int rowCount);
+
+    int rowCount() const { return rowCount_; }
+    int colCount() const { return colCount_; }
+    void setColCount(int colCount);
+
+    // The text of a cell; the empty text for a cell never written (also beyond the column count).
+    const std::string& text(int col, int row) const;
+    // Any column from 0 up is accepted, also one beyond the current count (a hidden cell).
+    void setText(int col, int row, std::string text);
+
+private:
+    int colCount_;
+    int rowCount_;
+    std::vector<std::vector<std::string>> rows_;  // rows_[row][col]; a row grows as cells are written
+};
+
+}  // namespace emission

@@ -1,0 +1,53 @@
+#include "sheets/startup_contents.h"
+
+#include <array>
+#include <string>
+
+#include "sheets/cycle_table.h"
+
+namespace emission {
+
+namespace {
+
+// Code page 936 bytes; "\xA1\xE6" is the degree-Celsius sign.
+constexpr std::array<const char*, 10> kDataLabels{
+    "Bh_kg/h", "Gah_kg/h", "T_Air_\xA1\xE6", "P_Air_mbar", "PHI_%",
+    "CO_ppm",  "HC_ppm",   "NOX_ppm",        "P_kW",       "WF_g_13"};
+
+constexpr std::array<const char*, 23> kResultLabels{
+    "Gexh",   "Ps",     "P_STEAM", "RH_CAL",  "GAH_DRY", "CO_WET", "NOX_WET", "HC_WET",
+    "CO_C",   "HC_C",   "NOX_C1",  "NOX_C2",  "K_NOX",   "NOX_C",  "CO_W",    "HC_W",
+    "NOX_W",  "CO_SUM", "HC_SUM",  "NOX_SUM", "P_W",     "P_SUM",  "TATLE"};
+
+void FillHeadings(Sheet& sheet, const auto& labels) {
+    for (int mode = 1; mode <= kMaxModeCount; ++mode)
+        sheet.setText(mode, 0, std::to_string(mode));
+    sheet.setText(0, 0, "MODE");
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        sheet.setText(0, static_cast<int>(i) + 1, labels[i]);
+}
+
+}  // namespace
+
+void FillStartupContents(Workbook& book) {
+    FillHeadings(book.StringGrid1, kDataLabels);
+    FillHeadings(book.StringGrid2, kResultLabels);
+    const auto& factors = Cycle13().weightingFactors;
+    for (std::size_t i = 0; i < factors.size(); ++i)
+        book.StringGrid1.setText(static_cast<int>(i) + 1, 10, std::string(factors[i]));
+    book.state.CoBasis = 1;
+    book.state.HcBasis = 0;
+    book.state.NoxBasis = 0;
+    book.state.ModeCount = Cycle13().modeCount;
+}
+
+void ClearTestData(Workbook& book) {
+    Sheet& sheet = book.StringGrid1;
+    const int lastRow = sheet.rowCount() - 2;
+    const int lastCol = sheet.colCount() - 1;
+    for (int row = 1; row <= lastRow; ++row)
+        for (int col = 1; col <= lastCol; ++col)
+            sheet.setText(col, row, std::string());
+}
+
+}  // namespace emission
