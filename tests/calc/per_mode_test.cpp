@@ -2,23 +2,68 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/compute_run.h"
+#include "test_book.h"
 #include "sheets/number_text.h"
-#include "sheets/startup_contents.h"
 
 namespace emission {
 namespace {
 
-TEST(WorkedExample, Smoke) {
-    Workbook book;
-    FillStartupContents(book);
-    const char* values[] = {"20", "600", "25", "1000", "50", "300", "100", "800", "100"};
-    for (int mode = 1; mode <= 13; ++mode)
-        for (int row = 1; row <= 9; ++row)
-            book.StringGrid1.setText(mode, row, values[row - 1]);
-    ComputeResultSheet(book);
-    for (int row = 1; row <= 23; ++row)
-        printf("%s\t%s\t%s\n", book.StringGrid2.text(0, row).c_str(), book.StringGrid2.text(1, row).c_str(), book.StringGrid2.text(13, row).c_str());
+using testing::MakeBook;
+using testing::ModeInput;
+using testing::SetMode;
+
+TEST(PerModeTest, SaturationPressureKeepsTheSignOfOddPowers) {
+    for (const auto& [temperature, expected] :
+         {std::pair{"0", 0.60444}, std::pair{"-10", 0.25636683}, std::pair{"25", 3.165054609375}}) {
+        Workbook book = MakeBook(1);
+        SetMode(book, 1, ModeInput{.T = temperature});
+        EXPECT_EQ(FormatGeneral(PerModeQuantities(book).CalcPs(1)), FormatGeneral(expected)) << temperature;
+    }
+}
+
+TEST(PerModeTest, OnlyFlagOneAppliesTheWetFactor) {
+    Workbook book = MakeBook(1);
+    SetMode(book, 1, ModeInput{.CO = "300", .HC = "1e2", .NOX = "8.00e2"});
+    book.StringGrid2.setText(1, 5, "599.905048361719");  // GAH_DRY of the mode
+    const PerModeQuantities quantities(book);
+
+    for (int flag : {0, 2, -1}) {
+        book.state.CoBasis = book.state.HcBasis = book.state.NoxBasis = flag;
+        EXPECT_EQ(quantities.CalcCoWet(1), 300.0) << flag;
+        EXPECT_EQ(quantities.CalcHcWet(1), 100.0) << flag;
+        EXPECT_EQ(quantities.CalcNoxWet(1), 800.0) << flag;
+    }
+    book.state.CoBasis = book.state.HcBasis = book.state.NoxBasis = 1;
+    EXPECT_EQ(FormatGeneral(quantities.CalcCoWet(1)), "281.4970718611");
+    EXPECT_EQ(FormatGeneral(quantities.CalcHcWet(1)), "93.8323572870335");
+    EXPECT_LT(quantities.CalcNoxWet(1), 800.0);
+}
+
+TEST(PerModeTest, ZeroPressureGivesNegativeHumidityThenFailsDryAir) {
+    Workbook book = MakeBook(1);
+    SetMode(book, 1, ModeInput{.Pa = "0"});
+    book.StringGrid2.setText(1, 2, "3.165054609375");
+    book.StringGrid2.setText(1, 3, "0.15825273046875");
+    const PerModeQuantities quantities(book);
+    EXPECT_EQ(FormatGeneral(quantities.CalcRhCal(1)), "-621.1");
+    EXPECT_THROW(quantities.CalcGahDry(1), ArithmeticError);
+}
+
+TEST(PerModeTest, LeavingTheDoubleRangeFails) {
+    Workbook book = MakeBook(1);
+    SetMode(book, 1, ModeInput{.Bh = "1E308", .Gah = "1E308", .T = "1E400"});
+    const PerModeQuantities quantities(book);
+    EXPECT_THROW(quantities.CalcGexh(1), ArithmeticError);  // the sum itself is fine in extended
+    EXPECT_THROW(quantities.CalcPs(1), ArithmeticError);    // the temperature narrowed to double
+}
+
+TEST(PerModeTest, ZeroWeightGivesZeroWeightedValues) {
+    Workbook book = MakeBook(1);
+    SetMode(book, 1, ModeInput{.P = "95", .WF = "0"});
+    book.StringGrid2.setText(1, 9, "168.59422627905");
+    const PerModeQuantities quantities(book);
+    EXPECT_EQ(quantities.CalcCoW(1), 0.0);
+    EXPECT_EQ(quantities.CalcPW(1), 0.0);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// Time of one full compute run over a 13-mode sheet (per-mode rows, running sums, result line).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "calc/compute_run.h"
+#include "sheets/number_text.h"
+#include "sheets/startup_contents.h"
+
+namespace {
+
+emission::Workbook ThirteenModeBook() {
+    emission::Workbook book;
+    emission::FillStartupContents(book);
+    for (int mode = 1; mode <= 13; ++mode) {
+        const long double i = mode;
+        const long double values[] = {5 + 3.7L * i, 250 + 41.3L * i, 18.5L + 0.7L * i, 1003.2L, 35 + 2.1L * i,
+                                      120 + 37.9L * i, 40 + 5.3L * i, 300 + 61.7L * i, 10 + 17.3L * i};
+        for (int row = 1; row <= 9; ++row)
+            book.StringGrid1.setText(mode, row, emission::FormatGeneral(values[row - 1]));
+    }
+    book.state.PmText = "0.12";
+    return book;
+}
+
+void BM_ComputeResultSheet13Modes(benchmark::State& state) {
+    emission::Workbook book = ThirteenModeBook();
+    emission::ComputeResultSheet(book);
+    if (book.StringGrid2.text(5, 23) != "g/kW.h")
+        state.SkipWithError("compute run did not complete");
+    for (auto _ : state) {
+        emission::ComputeResultSheet(book);
+        benchmark::DoNotOptimize(book.StringGrid2.text(1, 23).data());
+    }
+}
+BENCHMARK(BM_ComputeResultSheet13Modes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
