@@ -1,0 +1,94 @@
+#include "calc/limit_assessment.h"
+
+#include <array>
+#include <string_view>
+
+#include "sheets/number_text.h"
+
+namespace emission {
+
+namespace {
+
+constexpr int kResultLineRow = 23;
+constexpr std::size_t kShownLength = 10;
+
+// Texts in code page 936: "\xC5\xC5\xB7\xC5" reads 排放, "\xB3\xAC\xB1\xEA" 超标 (exceeds),
+// "\xBA\xCF\xB8\xF1" 合格 (passes), "\xA1\xDC" the sign ≤ and "\xA3\xAD" a full-width hyphen.
+struct Limit {
+    long double value;
+    std::string_view label;    // limit column of the message
+    std::string_view exceeds;  // verdict texts
+    std::string_view passes;
+};
+
+struct ResultLineLimit {
+    int col;
+    Limit limit;
+};
+
+constexpr std::array<ResultLineLimit, 3> kResultLineLimits{{
+    {1, {4.0L, " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+         "CO \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1  "}},
+    {2, {1.1L, " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+         " HC \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "}},
+    {3, {7.0L, " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+         " NOX \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "}},
+}};
+
+constexpr Limit kPmLimit{0.15L, " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+                         " PM \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "};
+
+// Fifteen full-width hyphens.
+constexpr std::string_view kRule =
+    "\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD\xA3\xAD"
+    "\xA3\xAD\xA3\xAD\xA3\xAD";
+// Reads 当前试验数据 (current test data), a tab, "|   ", 欧II标准要求 (Euro II requirement).
+constexpr std::string_view kHeading =
+    "\xB5\xB1\xC7\xB0\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\t|   \xC5\xB7" "II\xB1\xEA\xD7\xBC\xD2\xAA\xC7\xF3";
+constexpr std::string_view kUnit = " g/kW.h";
+
+// The value part of a result-line cell: what follows its first ":", or the whole cell.
+std::string_view ValueText(std::string_view cell) {
+    const std::size_t colon = cell.find(':');
+    return colon == std::string_view::npos ? cell : cell.substr(colon + 1);
+}
+
+std::string_view Verdict(const Limit& limit, std::string_view text, char decimalSeparator) {
+    return ParseNumber(text, decimalSeparator) > limit.value ? limit.exceeds : limit.passes;
+}
+
+void AppendLimitLine(std::string& message, std::string_view entry, const Limit& limit) {
+    message.append(entry).append("\t").append("|").append(limit.label).append("\r");
+}
+
+}  // namespace
+
+std::optional<std::string> AssessResultLine(Workbook& book) {
+    const char separator = book.DecimalSeparator;
+    FormState& state = book.state;
+
+    std::array<std::string_view, kResultLineLimits.size()> shown;
+    std::string verdict;
+    for (std::size_t i = 0; i < kResultLineLimits.size(); ++i) {
+        const ResultLineLimit& quantity = kResultLineLimits[i];
+        const std::string_view value = ValueText(book.StringGrid2.text(quantity.col, kResultLineRow));
+        shown[i] = value.substr(0, kShownLength);
+        verdict.append(Verdict(quantity.limit, value, separator));
+    }
+    if (!state.PmText.empty())
+        verdict.append(Verdict(kPmLimit, state.PmText, separator));
+    state.PmNote = state.PmText.empty() ? std::string("\t") : state.PmText + " g/kW.h ";
+
+    if (state.ResultRow != kResultLineRow)
+        return std::nullopt;
+
+    std::string message;
+    message.append(kHeading).append("\r").append(kRule).append("\r");
+    for (std::size_t i = 0; i < kResultLineLimits.size(); ++i)
+        AppendLimitLine(message, std::string(shown[i]).append(kUnit), kResultLineLimits[i].limit);
+    AppendLimitLine(message, state.PmNote, kPmLimit);
+    message.append(kRule).append("\r").append(verdict);
+    return message;
+}
+
+}  // namespace emission
