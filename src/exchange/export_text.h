@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheets/workbook.h"
+
+namespace emission {
+
+inline constexpr std::size_t kExportCellBytes = 8;
+
+// A cell's text as the export writes it: its first 8 bytes, counted in bytes, not characters,
+// so a two-byte character may lose its second byte.
+std::string_view ExportCellText(std::string_view cellText);
+
+// The lines of the export file, without their line breaks, in code page 936: a title, every
+// row of the test-data sheet, a second title and rows 1 to the last of the result sheet. Each
+// row line holds the cells of columns 0 to the sheet's last current column, each cut by
+// ExportCellText and followed by a tab.
+std::vector<std::string> BuildExportLines(const Workbook& book);
+
+}  // namespace emission

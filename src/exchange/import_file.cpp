@@ -1,0 +1,65 @@
+#include "exchange/import_file.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exchange/import_columns.h"
+#include "exchange/tab_fields.h"
+#include "exchange/text_line_reader.h"
+
+namespace emission {
+
+namespace {
+
+struct ImportLines {
+    std::string heading;
+    std::vector<std::string> modes;  // mode 1 first
+};
+
+ImportLines ReadImportLines(std::istream& text, int modeCount) {
+    TextLineReader reader(text);
+    ImportLines lines;
+    try {
+        auto heading = reader.next();
+        if (!heading)
+            throw ImportFailure("the file holds no line");
+        lines.heading = std::move(*heading);
+        // Line 2 is never read, but the mode lines only start after it.
+        if (!reader.skip())
+            throw ImportFailure("the file has no line 2");
+        for (int mode = 1; mode <= modeCount; ++mode) {
+            auto line = reader.next();
+            if (!line)
+                throw ImportFailure("the file has no line " + std::to_string(mode + 2) + " for mode " +
+                                    std::to_string(mode));
+            lines.modes.push_back(std::move(*line));
+        }
+    } catch (const ImportFailure&) {
+        throw;
+    } catch (const std::exception& error) {  // a read error of the stream, or no memory for a line
+        throw ImportFailure(std::string("the file cannot be read: ") + error.what());
+    }
+    return lines;
+}
+
+}  // namespace
+
+void ImportTestData(Workbook& book, std::istream& text) {
+    const int modeCount = book.state.ModeCount;
+    const ImportLines lines = ReadImportLines(text, modeCount);
+    const ImportColumns columns = FindImportColumns(lines.heading);
+    // Row by row, each row mode by mode.
+    for (int row = 1; row <= kImportedRowCount; ++row)
+        for (int mode = 1; mode <= modeCount; ++mode)
+            book.StringGrid1.setText(mode, row, std::string(TabField(lines.modes[mode - 1], columns[row - 1])));
+}
+
+void ImportTestData(Workbook& book, const std::filesystem::path& file) {
+    std::ifstream text(file, std::ios::binary);
+    if (!text.is_open())
+        throw ImportFailure("the file cannot be opened");
+    ImportTestData(book, text);
+}
+
+}  // namespace emission

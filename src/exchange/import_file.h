@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <stdexcept>
+
+#include "sheets/workbook.h"
+
+namespace emission {
+
+// The import file cannot be read or lacks a line it needs. The window answers it with its fixed
+// message box; the text here only tells the cause.
+class ImportFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Fills rows 1 to 9 of the test-data sheet, columns 1 to ModeCount, from a tab-separated text:
+// line 1 names the columns, line 2 is passed over, lines 3 to ModeCount + 2 hold the modes.
+// Fields are copied unchanged. Only those lines are read, however long the text is. Every
+// line is read before the first cell is written, so a failure leaves the sheet as it was.
+void ImportTestData(Workbook& book, std::istream& text);
+
+// The same from a file, opened for reading only.
+void ImportTestData(Workbook& book, const std::filesystem::path& file);
+
+}  // namespace emission

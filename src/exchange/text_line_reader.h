@@ -1,0 +1,30 @@
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace emission {
+
+// Cuts an 8-bit text stream into lines, one at a time, reading no further than the line asked for.
+// A line ends at CR LF, at a CR alone or at an LF alone, and the break belongs to no line; LF CR
+// is two breaks with an empty line between them. The text after the last break is a last line,
+// but a break at the very end adds no empty line. A NUL byte ends the text.
+// A read error of the stream passes to the caller as the stream's exception.
+class TextLineReader {
+public:
+    explicit TextLineReader(std::istream& in) : buffer_(in.rdbuf()) {}
+
+    // The next line without its break, or nothing once the text has ended.
+    std::optional<std::string> next();
+    // Passes over the next line without keeping it; false once the text has ended.
+    bool skip();
+
+private:
+    bool advance(std::string* line);
+
+    std::streambuf* buffer_;
+    bool ended_ = false;
+};
+
+}  // namespace emission

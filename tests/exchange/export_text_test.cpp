@@ -1,0 +1,128 @@
+#include "exchange/export_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/export_file_name.h"
+#include "exchange/line_file_writer.h"
+#include "sheets/cycle_table.h"
+#include "sheets/startup_contents.h"
+#include "test_files.h"
+
+namespace emission {
+namespace {
+
+using testing::DataFile;
+using testing::ReadBytes;
+
+TEST(ExportCellText, KeepsTheFirstEightBytes) {
+    const struct {
+        std::string cell;
+        std::string written;
+    } cases[] = {
+        {"", ""},
+        {"12345678", "12345678"},
+        {"T_Air_\xA1\xE6", "T_Air_\xA1\xE6"},       // "T_Air_℃", eight bytes, whole
+        {"P_Air_mbar", "P_Air_mb"},
+        {"0.123456789", "0.123456"},                 // cut, not rounded
+        {"NOx:6.5437", "NOx:6.54"},                  // the NOx cell of the result line
+        {"1234567\xD6\xD0", "1234567\xD6"},          // a two-byte character cut in half
+        {"\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0", "\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportCellText(c.cell), c.written) << c.cell;
+}
+
+// Both sheets filled in all thirteen columns and the hidden fourteenth, then the column counts,
+// the mode count and row 10 set as the cycle switch leaves them. The texts vary in length so
+// that many are cut; the hidden columns must not show in the file.
+Workbook FilledBook(const CycleDefinition& cycle) {
+    Workbook book;
+    FillStartupContents(book);
+    for (int row = 1; row <= 9; ++row)
+        for (int col = 1; col <= kMaxModeCount + 1; ++col)
+            book.StringGrid1.setText(col, row, std::to_string(row * col) + "." + std::string("123456789", row));
+    book.StringGrid1.setText(1, 1, "1234567\xD6\xD0");  // "1234567中"
+    book.StringGrid1.setText(2, 1, " 2.5 ");
+    book.StringGrid1.setText(kMaxModeCount + 1, 10, "0.5");
+    for (int row = 1; row <= 22; ++row)
+        for (int col = 1; col <= kMaxModeCount + 1; ++col)
+            book.StringGrid2.setText(col, row,
+                                     std::to_string(row) + "/" + std::to_string(col) + std::string(row % 6, '0') + "1");
+    const char* resultLine[] = {"CO:1.2345", "HC:0.4567", "NOx:6.5432", "PM:0.1", "g/kW.h"};
+    for (int col = 1; col <= 5; ++col)
+        book.StringGrid2.setText(col, 23, resultLine[col - 1]);
+
+    book.state.ModeCount = cycle.modeCount;
+    book.StringGrid1.setColCount(cycle.modeCount + 1);
+    book.StringGrid2.setColCount(cycle.modeCount + 1);
+    book.StringGrid1.setText(0, 10, std::string(cycle.heading));
+    for (int col = 1; col <= cycle.modeCount; ++col)
+        book.StringGrid1.setText(col, 10, std::string(cycle.weightingFactors[col - 1]));
+    return book;
+}
+
+struct CycleCase {
+    const CycleDefinition& (*cycle)();
+    const char* expectedFile;
+};
+
+void PrintTo(const CycleCase& c, std::ostream* out) { *out << c.expectedFile; }
+
+class ExportFile : public testing::TemporaryFolder, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(ExportFile, MatchesTheExpectedBytes) {
+    const Workbook book = FilledBook(GetParam().cycle());
+    const auto lines = BuildExportLines(book);
+    ASSERT_EQ(lines.size(), 36u);
+    const auto file = folder() / "result.txt";
+    WriteLinesFile(file, lines);
+    EXPECT_EQ(ReadBytes(file), ReadBytes(DataFile(GetParam().expectedFile)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, ExportFile,
+                         ::testing::Values(CycleCase{Cycle13, "export_13.txt"}, CycleCase{Cycle8, "export_8.txt"},
+                                           CycleCase{Cycle5, "export_5.txt"}),
+                         [](const auto& info) { return std::to_string(info.param.cycle().modeCount) + "Modes"; });
+
+class ExportFilePathTest : public testing::TemporaryFolder {
+protected:
+    void SetUp() override {
+        TemporaryFolder::SetUp();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        TemporaryFolder::TearDown();
+    }
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(ExportFilePathTest, AppendsTxtAndPlacesABareNameInTheCurrentFolder) {
+    const auto here = std::filesystem::current_path();
+    EXPECT_EQ(ExportFilePath("result"), here / "result.txt");
+    EXPECT_EQ(ExportFilePath("result.txt"), here / "result.txt.txt");
+    EXPECT_EQ(ExportFilePath(""), here / ".txt");
+    EXPECT_EQ(ExportFilePath(" result "), here / " result .txt");  // not trimmed
+    EXPECT_EQ(ExportFilePath("out/result"), here / "out/result.txt");
+    EXPECT_EQ(ExportFilePath("/var/lab/result"), std::filesystem::path("/var/lab/result.txt"));
+}
+
+TEST_F(ExportFilePathTest, ErrorNamesTheFileWithItsFullPath) {
+    const auto file = ExportFilePath("missing/result");
+    try {
+        WriteLinesFile(file, {"x"});
+        FAIL() << "no error for a missing folder";
+    } catch (const FileWriteError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file \"" + (std::filesystem::current_path() / "missing/result.txt").string() + "\". No such file or directory");
+    }
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+}  // namespace
+}  // namespace emission

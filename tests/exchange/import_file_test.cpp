@@ -1,0 +1,184 @@
+#include "exchange/import_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+
+#include "sheets/cycle_table.h"
+#include "sheets/startup_contents.h"
+#include "test_files.h"
+
+namespace emission {
+namespace {
+
+using testing::DataFile;
+
+// A workbook at start-up switched to the given cycle, with every cell of rows 1 to 9 in all
+// thirteen columns holding a text that no import can produce, so any write shows.
+Workbook BookWithOldData(const CycleDefinition& cycle) {
+    Workbook book;
+    FillStartupContents(book);
+    book.state.ModeCount = cycle.modeCount;
+    book.StringGrid1.setColCount(cycle.modeCount + 1);
+    book.StringGrid2.setColCount(cycle.modeCount + 1);
+    for (int row = 1; row <= 9; ++row)
+        for (int col = 1; col <= kMaxModeCount; ++col)
+            book.StringGrid1.setText(col, row, "old\t" + std::to_string(col) + "," + std::to_string(row));
+    return book;
+}
+
+void ExpectSameDataSheet(const Workbook& actual, const Workbook& expected) {
+    for (int row = 0; row < kDataSheetRows; ++row)
+        for (int col = 0; col <= kMaxModeCount + 1; ++col)
+            EXPECT_EQ(actual.StringGrid1.text(col, row), expected.StringGrid1.text(col, row))
+                << "column " << col << ", row " << row;
+}
+
+// Rows 1 to 9 of one mode column.
+using ModeCells = std::array<std::string, 9>;
+
+void ExpectMode(const Workbook& book, int mode, const ModeCells& cells) {
+    for (int row = 1; row <= 9; ++row)
+        EXPECT_EQ(book.StringGrid1.text(mode, row), cells[row - 1]) << "mode " << mode << ", row " << row;
+}
+
+// The thirteen modes of the lab file, rows 1 to 9 (fuel, air, temperature, pressure, humidity,
+// CO, HC, NOx, power).
+const ModeCells kLabModes[13] = {
+    {"1.02", "98.5", "24.6", "1003.2", "48.5", "412", "186", "120", "0"},
+    {"4.85", "210.4", "25.1", "1003.1", "48.2", "265", "92", "455", "18.6"},
+    {"9.71", "268.9", "25.3", "1003.1", "47.9", "198", "71", "712", "46.4"},
+    {"17.3", "331.7", "25.6", "1003.0", "47.5", "154", "58", "936", "92.8"},
+    {"25.2", "396.2", "25.9", "1002.9", "47.1", "172", "49", "1104", "139.1"},
+    {"33.6", "455.8", "26.2", "1002.9", "46.8", "389", "44", "1186", "185.5"},
+    {"1.05", "99.1", "26.4", "1002.8", "46.6", "405", "181", "118", "0"},
+    {"45.8", "702.3", "26.9", "1002.7", "46.1", "296", "38", "1032", "243.0"},
+    {"35.1", "611.5", "27.1", "1002.7", "45.9", "178", "41", "975", "182.3"},
+    {"24.4", "523.0", "27.3", "1002.6", "45.6", "141", "47", "842", "121.5"},
+    {"12.9", "421.6", "27.4", "1002.6", "45.4", "163", "63", "561", "60.8"},
+    {"6.95", "366.2", "27.5", "1002.5", "45.2", "247", "88", "318", "24.3"},
+    {"1.04", "98.8", "27.6", "1002.5", "45.1", "398", "179", "121", "0"},
+};
+
+// The lab file: a Chinese first heading, the power column before the fuel column, a remark
+// column, units on line 2 and an average line after the last mode.
+class LabFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LabFile, FillsRowsOneToNineOfEveryModeByHeading) {
+    Workbook book = BookWithOldData(Cycle13());
+    ImportTestData(book, DataFile(GetParam()));
+    for (int mode = 1; mode <= 13; ++mode)
+        ExpectMode(book, mode, kLabModes[mode - 1]);
+    Workbook untouched = BookWithOldData(Cycle13());
+    for (int row = 1; row <= 9; ++row)
+        for (int mode = 1; mode <= 13; ++mode)
+            untouched.StringGrid1.setText(mode, row, book.StringGrid1.text(mode, row));
+    ExpectSameDataSheet(book, untouched);  // headings, labels and weighting factors kept
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, LabFile,
+                         ::testing::Values("import_13_crlf.txt", "import_13_cr.txt", "import_13_lf.txt"));
+
+TEST(ImportTestData, FiveModeCycleReadsFiveModesAndLeavesHiddenColumns) {
+    Workbook book = BookWithOldData(Cycle5());
+    Workbook before = book;
+    ImportTestData(book, DataFile("import_13_crlf.txt"));
+    for (int mode = 1; mode <= 5; ++mode)
+        ExpectMode(book, mode, kLabModes[mode - 1]);
+    for (int row = 1; row <= 9; ++row)
+        for (int col = 6; col <= 13; ++col)
+            EXPECT_EQ(book.StringGrid1.text(col, row), before.StringGrid1.text(col, row));
+}
+
+TEST(ImportTestData, HeadingLookupFromTheFile) {
+    // Headings MODE, BH, K_NOX, NOX, CO, HC, phi and a last "P" not closed by a tab: NOX takes the
+    // K_NOX column; AIRMASS, T_AIR_IN, P_AIR, PHI (case) and P take column 0.
+    Workbook book = BookWithOldData(Cycle5());
+    ImportTestData(book, DataFile("import_lookup.txt"));
+    for (int mode = 1; mode <= 5; ++mode) {
+        const std::string d = std::to_string(mode);
+        ExpectMode(book, mode, {"bh" + d, "m" + d, "m" + d, "m" + d, "m" + d, "co" + d, "hc" + d, "kn" + d, "m" + d});
+    }
+}
+
+TEST(ImportTestData, FieldsAreCopiedUnchangedAndMissingFieldsEmptyTheirCells) {
+    Workbook book = BookWithOldData(Cycle5());
+    ImportTestData(book, DataFile("import_fields.txt"));
+    ExpectMode(book, 1, {" 20.5 ", " 600", "25 ", "1000", "50", "-", "1 00", "800", " 99.5 "});
+    ExpectMode(book, 2, {"20", "600", "25", "", "", "", "", "", ""});      // too few fields
+    ExpectMode(book, 3, {"", "", "", "", "", "", "", "", ""});             // empty mode line
+    ExpectMode(book, 4, {"20", "600", "25", "1000", "50", "300", "100", "800", ""});  // last not closed
+    ExpectMode(book, 5, {"\xD6\xD0", "600", "25", "1000", "50", "300", "100", "800", "100"});
+}
+
+TEST(ImportTestData, LfCrIsTwoLineBreaks) {
+    // Every line ends in LF CR, so an empty line follows each: line 2 is empty, the data lines are
+    // lines 3, 5 and 7, and the empty lines 4 and 6 empty modes 2 and 4.
+    Workbook book = BookWithOldData(Cycle5());
+    ImportTestData(book, DataFile("import_lf_cr.txt"));
+    ExpectMode(book, 1, {"21", "601", "25", "1000", "50", "300", "100", "800", "100"});
+    ExpectMode(book, 2, {"", "", "", "", "", "", "", "", ""});
+    ExpectMode(book, 3, {"22", "602", "25", "1000", "50", "300", "100", "800", "100"});
+    ExpectMode(book, 4, {"", "", "", "", "", "", "", "", ""});
+    ExpectMode(book, 5, {"23", "603", "25", "1000", "50", "300", "100", "800", "100"});
+}
+
+TEST(ImportTestData, NulEndsTheText) {
+    // The NUL stands in the line of mode 5, after "5\t25\t6"; lines for modes 6 to 8 follow it.
+    Workbook fiveModes = BookWithOldData(Cycle5());
+    ImportTestData(fiveModes, DataFile("import_nul.txt"));
+    ExpectMode(fiveModes, 4, {"24", "604", "25", "1000", "50", "300", "100", "800", "100"});
+    ExpectMode(fiveModes, 5, {"25", "", "", "", "", "", "", "", ""});
+
+    Workbook eightModes = BookWithOldData(Cycle8());
+    const Workbook before = eightModes;
+    EXPECT_THROW(ImportTestData(eightModes, DataFile("import_nul.txt")), ImportFailure);
+    ExpectSameDataSheet(eightModes, before);
+}
+
+struct FailureCase {
+    const char* name;
+    std::filesystem::path file;
+    const char* cause;
+};
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedImport : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedImport, ChangesNothing) {
+    Workbook book = BookWithOldData(Cycle13());
+    const Workbook before = book;
+    try {
+        ImportTestData(book, GetParam().file);
+        ADD_FAILURE() << "the import did not fail";
+    } catch (const ImportFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find(GetParam().cause), std::string::npos) << failure.what();
+    }
+    ExpectSameDataSheet(book, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImportTestData, FailedImport,
+    ::testing::Values(FailureCase{"MissingFile", DataFile("no_such_file.txt"), "cannot be opened"},
+                      FailureCase{"Folder", DataFile(""), "cannot be read"},
+                      FailureCase{"EmptyFile", DataFile("import_empty.txt"), "no line"},
+                      FailureCase{"TwoLines", DataFile("import_two_lines.txt"), "no line 3"},
+                      // 14 lines for 13 modes: the first 12 modes are there, the 13th is not.
+                      FailureCase{"OneModeLineShort", DataFile("import_13_short.txt"), "no line 15"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImportTestData, ReadsOnlyTheLinesItNeeds) {
+    std::string wanted = "MODE\tBH\t\r\nunits\r\n";
+    for (int mode = 1; mode <= 5; ++mode)
+        wanted += std::to_string(mode) + "\t2" + std::to_string(mode) + "\t\r\n";
+    std::istringstream text(wanted + std::string(100000, '\t') + "\r\nlater\r\n");
+    Workbook book = BookWithOldData(Cycle5());
+    ImportTestData(book, text);
+    EXPECT_EQ(book.StringGrid1.text(5, 1), "25");
+    EXPECT_EQ(text.tellg(), static_cast<std::streamoff>(wanted.size()));
+}
+
+}  // namespace
+}  // namespace emission
