@@ -76,12 +76,30 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     return number;
 }
 
-// Nearest extended value through the C library's correctly rounded conversion, for numbers
-// with many digits or a large power of ten.
-std::optional<long double> ConvertExactly(std::string_view digits, std::int64_t power10) {
+// The integer and fraction digits read as one digit string, without copying them.
+class DigitString {
+public:
+    explicit DigitString(const DecimalNumber& number)
+        : integer_(number.integerDigits), fraction_(number.fractionDigits) {}
+    std::size_t size() const { return integer_.size() + fraction_.size(); }
+    char operator[](std::size_t i) const {
+        return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()];
+    }
+
+private:
+    std::string_view integer_;
+    std::string_view fraction_;
+};
+
+// Nearest extended value of digits[first..last] * 10^power10 through the C library's correctly
+// rounded conversion, for numbers with many digits or a large power of ten. The text handed over
+// holds no decimal point, so the C locale cannot change its meaning.
+std::optional<long double> ConvertExactly(const DigitString& digits, std::size_t first,
+                                          std::size_t last, std::int64_t power10) {
     std::string buffer;
-    buffer.reserve(digits.size() + 24);
-    buffer.append(digits);
+    buffer.reserve(last - first + 24);
+    for (std::size_t i = first; i <= last; ++i)
+        buffer += digits[i];
     buffer += 'e';
     buffer += std::to_string(power10);
     errno = 0;
@@ -101,36 +119,31 @@ long double ParseNumber(std::string_view text, char decimalSeparator) {
     if (!number)
         throw ConversionError(text);
 
-    // All digits as one integer, scaled by 10^(exponent - fraction digits).
-    std::int64_t power10 = number->exponent - static_cast<std::int64_t>(number->fractionDigits.size());
-    std::string joined;
-    std::string_view digits;
-    if (number->fractionDigits.empty()) {
-        digits = number->integerDigits;
-    } else if (number->integerDigits.empty()) {
-        digits = number->fractionDigits;
-    } else {
-        joined.reserve(number->integerDigits.size() + number->fractionDigits.size());
-        joined.append(number->integerDigits).append(number->fractionDigits);
-        digits = joined;
-    }
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string_view::npos)
+    // All digits as one integer, scaled by 10^(exponent - fraction digits); leading and trailing
+    // zeros are dropped first, the trailing ones into the power of ten.
+    const DigitString digits(*number);
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        ++first;
+    if (first == digits.size())
         return number->negative ? -0.0L : 0.0L;
-    const std::size_t last = digits.find_last_not_of('0');
-    power10 += static_cast<std::int64_t>(digits.size() - 1 - last);
-    digits = digits.substr(first, last - first + 1);
+    std::size_t last = digits.size() - 1;
+    while (digits[last] == '0')
+        --last;
+    const std::int64_t power10 = number->exponent -
+                                 static_cast<std::int64_t>(number->fractionDigits.size()) +
+                                 static_cast<std::int64_t>(digits.size() - 1 - last);
 
     long double magnitude;
-    if (digits.size() <= kMaxFastDigits && power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
+    if (last - first < kMaxFastDigits && power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
         // An exact integer and an exact power of ten: one rounding gives the nearest value.
         std::uint64_t integer = 0;
-        for (char c : digits)
-            integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
+        for (std::size_t i = first; i <= last; ++i)
+            integer = integer * 10 + static_cast<std::uint64_t>(digits[i] - '0');
         const auto exactInteger = static_cast<long double>(integer);
         magnitude = power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
     } else {
-        const auto converted = ConvertExactly(digits, power10);
+        const auto converted = ConvertExactly(digits, first, last, power10);
         if (!converted)
             throw ConversionError(text);
         magnitude = *converted;
