@@ -1,9 +1,10 @@
 #include "sheets/decimal_digits.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <cstring>
 
 namespace emission {
 
@@ -14,6 +15,11 @@ using u128 = unsigned __int128;
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 
+// The x87 extended format in memory: the 64-bit significand with its explicit integer bit, then
+// the sign bit and the 15-bit biased exponent.
+static_assert(std::endian::native == std::endian::little);
+constexpr int kExponentBias = 16383;
+
 // |value| = significand * 2^exponent with the top bit of the significand set.
 struct BinaryValue {
     std::uint64_t significand;
@@ -21,31 +27,16 @@ struct BinaryValue {
 };
 
 BinaryValue Decompose(long double value) {
-    int binaryExponent = 0;
-    const long double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
-    return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), binaryExponent - 64};
-}
-
-// ---------------------------------------------------------------------------------------------
-// Exact scaling for |s| <= 27: 5^27 < 2^63, so every operand fits 128 bits.
-
-constexpr int kMaxExactPow5 = 27;
-
-constexpr std::array<std::uint64_t, kMaxExactPow5 + 1> kPow5 = [] {
-    std::array<std::uint64_t, kMaxExactPow5 + 1> table{};
-    table[0] = 1;
-    for (int i = 1; i <= kMaxExactPow5; ++i)
-        table[i] = table[i - 1] * 5;
-    return table;
-}();
-
-// numerator / denominator rounded to nearest, ties to even; denominator < 2^127.
-u128 DivideRounded(u128 numerator, u128 denominator) {
-    const u128 quotient = numerator / denominator;
-    const u128 twiceRemainder = (numerator % denominator) * 2;
-    if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0))
-        return quotient + 1;
-    return quotient;
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
+    const int biasedExponent = signAndExponent & 0x7fff;
+    if (biasedExponent == 0) {  // subnormal: the exponent of the smallest normal, no integer bit
+        const int shift = std::countl_zero(significand);
+        return {significand << shift, 1 - kExponentBias - 63 - shift};
+    }
+    return {significand, biasedExponent - kExponentBias - 63};
 }
 
 std::optional<std::uint64_t> FitUnsigned64(u128 value) {
@@ -54,31 +45,8 @@ std::optional<std::uint64_t> FitUnsigned64(u128 value) {
     return static_cast<std::uint64_t>(value);
 }
 
-// round(m * 2^e2 * 10^s) for |s| <= 27, exactly. Nothing when the result is at least 2^63 or
-// below 1: never an 18-digit scaling, only the sign of a wild exponent estimate.
-std::optional<std::uint64_t> ScaleExactly(BinaryValue v, int s) {
-    if (s >= 0) {  // times 5^s, and 2^s joins the binary exponent
-        const u128 product = static_cast<u128>(v.significand) * kPow5[s];
-        const int shift = v.exponent + s;
-        if (shift >= 0 || shift < -127)
-            return std::nullopt;
-        return FitUnsigned64(DivideRounded(product, static_cast<u128>(1) << -shift));
-    }
-    const int t = -s;  // divided by 10^t = 5^t * 2^t
-    const int shift = v.exponent - t;
-    if (shift >= 0) {
-        if (shift > 63)
-            return std::nullopt;
-        return FitUnsigned64(DivideRounded(static_cast<u128>(v.significand) << shift, kPow5[t]));
-    }
-    if (shift < -64)
-        return std::nullopt;
-    return FitUnsigned64(DivideRounded(v.significand, static_cast<u128>(kPow5[t]) << -shift));
-}
-
 // ---------------------------------------------------------------------------------------------
-// Scaling for |s| > 27 with a 128-bit under-approximation of 10^s. The result is taken only when
-// the error bound cannot move it across a rounding boundary; exact ties cannot occur there.
+// Powers of ten as 128-bit significands, for scaling by 10^s anywhere in the extended range.
 
 // A positive number significand * 2^exponent with 2^127 <= significand < 2^128.
 struct Normalized128 {
@@ -189,15 +157,22 @@ constexpr std::array<Normalized128, 2 * kMaxCoarse + 1> kCoarsePow10 = [] {
     return table;
 }();
 
-// 10^s = (P + f) * 2^q with 0 <= f < 3 and 2^127 <= P < 2^128. The coarse factor is short of
-// the truth by less than one unit and the fine factor is exact, so their product, cut to its top
-// 128 bits, is short by less than 1 + 2 units.
-std::optional<Normalized128> ApproximatePow10(int s) {
+// 10^s = (P + f) * 2^q with 2^127 <= P < 2^128 and 0 <= f < 3; f = 0 for 0 <= s < 56. The
+// coarse factor is short of the truth by less than one unit and the fine factor is exact, so
+// their product, cut to its top 128 bits, is short by less than 1 + 2 units.
+struct Pow10Approximation {
+    Normalized128 value;
+    bool exact;
+};
+
+std::optional<Pow10Approximation> ApproximatePow10(int s) {
     const int a = (s >= 0 ? s : s - (kCoarseStep - 1)) / kCoarseStep;  // floor division
     if (a < -kMaxCoarse || a > kMaxCoarse)
         return std::nullopt;
-    const Normalized128& coarse = kCoarsePow10[kMaxCoarse + a];
     const Normalized128& fine = kFinePow10[s - kCoarseStep * a];
+    if (a == 0)
+        return Pow10Approximation{fine, true};
+    const Normalized128& coarse = kCoarsePow10[kMaxCoarse + a];
 
     const auto coarseLow = static_cast<std::uint64_t>(coarse.significand);
     const auto coarseHigh = static_cast<std::uint64_t>(coarse.significand >> 64);
@@ -212,41 +187,80 @@ std::optional<Normalized128> ApproximatePow10(int s) {
     const u128 top = highHigh + (lowHigh >> 64) + (highLow >> 64) + (middle >> 64);  // bits 128..255
     const int exponent = coarse.exponent + fine.exponent + 128;
     if (top >> 127 != 0)
-        return Normalized128{top, exponent};
-    return Normalized128{(top << 1) | (static_cast<std::uint64_t>(middle) >> 63), exponent - 1};
+        return Pow10Approximation{{top, exponent}, false};
+    return Pow10Approximation{{(top << 1) | (static_cast<std::uint64_t>(middle) >> 63), exponent - 1}, false};
 }
 
-std::optional<std::uint64_t> ScaleApproximately(BinaryValue v, int s) {
+// A 64-bit integer times a 128-bit power of ten: N = high * 2^64 + low. With the power short by
+// f < 3 units, the true product lies in [N, N + 3 * integer), below N + 2^66.
+struct Product192 {
+    u128 high;
+    std::uint64_t low;
+};
+
+Product192 Multiply(std::uint64_t integer, u128 pow10) {
+    const u128 lowProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10);
+    const u128 highProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10 >> 64);
+    return {highProduct + (lowProduct >> 64), static_cast<std::uint64_t>(lowProduct)};
+}
+
+// The product rounded to an integer after dropping its low `dropped` bits (68 <= dropped < 192),
+// to nearest with ties to even, when the error bound decides it; nothing otherwise.
+std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bool exact) {
+    const int highShift = dropped - 64;  // bits dropped from `high`
+    const u128 integer = product.high >> highShift;
+    const u128 fraction = product.high & ((static_cast<u128>(1) << highShift) - 1);
+    const u128 half = static_cast<u128>(1) << (highShift - 1);
+    if (exact) {
+        if (fraction > half || (fraction == half && (product.low != 0 || (integer & 1) != 0)))
+            return integer + 1;
+        return integer;
+    }
+    // Counted in units of 2^64, the true dropped part lies in [fraction, fraction + 4): the low
+    // word adds less than one unit, the error less than three. Being above the product, it is
+    // past the half when the product is; a true tie lands in the undecided gap.
+    if (fraction >= half)
+        return integer + 1;
+    if (fraction + 4 <= half)
+        return integer;
+    return std::nullopt;
+}
+
+// round(m * 2^e2 * 10^s), or nothing when that cannot be decided quickly.
+std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
     const auto pow10 = ApproximatePow10(s);
     if (!pow10)
         return std::nullopt;
-    // N = m * P as high * 2^64 + low; the true m * 10^s * 2^-q lies in [N, N + 3m).
-    const u128 lowProduct = static_cast<u128>(v.significand) * static_cast<std::uint64_t>(pow10->significand);
-    const u128 highProduct = static_cast<u128>(v.significand) * static_cast<std::uint64_t>(pow10->significand >> 64);
-    const u128 high = highProduct + (lowProduct >> 64);
-    // The scaled value is N / 2^k; measured in units of 2^64 its fraction lies in
-    // [fraction of high, that + 4), since the low word and 3m are each below 4 * 2^64 together.
-    const int k = -(v.exponent + pow10->exponent);
-    const int highShift = k - 64;
-    if (highShift < 4 || highShift > 127)
+    const int dropped = -(v.exponent + pow10->value.exponent);
+    if (dropped < 68 || dropped >= 192)
         return std::nullopt;
-    const u128 integer = high >> highShift;
-    const u128 fraction = high & ((static_cast<u128>(1) << highShift) - 1);
-    const u128 half = static_cast<u128>(1) << (highShift - 1);
-    if (fraction >= half)
-        return FitUnsigned64(integer + 1);
-    if (fraction + 4 <= half)
-        return FitUnsigned64(integer);
-    return std::nullopt;  // too close to the half to decide
-}
-
-std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
-    if (s >= -kMaxExactPow5 && s <= kMaxExactPow5)
-        return ScaleExactly(v, s);
-    return ScaleApproximately(v, s);
+    const auto rounded = RoundDroppingBits(Multiply(v.significand, pow10->value.significand), dropped, pow10->exact);
+    return rounded ? FitUnsigned64(*rounded) : std::nullopt;
 }
 
 }  // namespace
+
+std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10) {
+    const auto pow10 = ApproximatePow10(power10);
+    if (digits == 0 || !pow10)
+        return std::nullopt;
+    const int leadingZeros = std::countl_zero(digits);
+    const Product192 product = Multiply(digits << leadingZeros, pow10->value.significand);
+    // The product has 191 or 192 bits; keep 64 of them.
+    const int dropped = product.high >> 127 != 0 ? 128 : 127;
+    auto significand = RoundDroppingBits(product, dropped, pow10->exact);
+    if (!significand)
+        return std::nullopt;
+    int exponent = dropped + pow10->value.exponent - leadingZeros;  // of the significand's last bit
+    if (*significand >> 64 != 0) {  // rounded up to 2^64
+        *significand >>= 1;
+        ++exponent;
+    }
+    // Only normal results: a subnormal one would be rounded a second time.
+    if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
+        return std::nullopt;
+    return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(*significand)), exponent);
+}
 
 DecimalDigits18 ToDecimalDigits18(long double value) {
     const BinaryValue binary = Decompose(value);

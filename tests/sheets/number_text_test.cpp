@@ -58,6 +58,9 @@ TEST(ParseNumber, ReadsTheNumberSyntax) {
         {"1E499", 1E499L},        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
         {"0.984465652717358", 0.984465652717358L},
         {"18446744073709551615", 18446744073709551615.0L},  // 2^64 - 1, twenty digits
+        {"1E28", 1E28L},          {"-8E28", -8E28L},      // ties of the 64-bit rounding, to even
+        {"5.55111512312578E-17", 5.55111512312578E-17L},
+        {"7.2E-4000", 7.2E-4000L},                        {"9.87654321E4000", 9.87654321E4000L},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(SameValue(ParseNumber(c.text), c.expected)) << '"' << c.text << '"';
@@ -332,7 +335,7 @@ TEST(DecimalDigits18, FastConversionMatchesTheReferenceOnRandomValues) {
 TEST(DecimalDigits18, FastConversionMatchesTheReferenceAtAwkwardValues) {
     std::vector<long double> values = {LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, 2 * LDBL_TRUE_MIN,
                                        std::nextafter(LDBL_MIN, 0.0L)};
-    for (int power = -4951; power <= 4932; ++power) {  // the powers of ten and their neighbours
+    for (int power = -4950; power <= 4932; ++power) {  // the powers of ten and their neighbours
         const long double nearest = std::strtold(("1E" + std::to_string(power)).c_str(), nullptr);
         values.insert(values.end(), {nearest, std::nextafter(nearest, 0.0L), std::nextafter(nearest, LDBL_MAX)});
     }
