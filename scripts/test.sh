@@ -22,11 +22,23 @@ echo "== fuzzers"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_FUZZ=ON \
   -DEMISSION_BUILD_UI=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz
+fuzz_seconds=${FUZZ_SECONDS:-30}
 for fuzzer in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
-  corpus="build-fuzz/corpus/$(basename "$fuzzer")"
-  mkdir -p "$corpus"
-  echo "-- $(basename "$fuzzer") for ${FUZZ_SECONDS:-30} s"
-  "$fuzzer" -max_total_time="${FUZZ_SECONDS:-30}" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  corpus="build-fuzz/corpus/$name"
+  artifacts="build-fuzz/artifacts/$name/"
+  log="build-fuzz/$name.log"
+  mkdir -p "$corpus" "$artifacts"
+  options=(-max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix="$artifacts")
+  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+  echo "-- $name for $fuzz_seconds s"
+  if "$fuzzer" "${options[@]}" "$corpus" >"$log" 2>&1; then
+    grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' "$log" || true
+  else
+    cat "$log"
+    echo "$name failed; the failing input is kept in $artifacts" >&2
+    exit 1
+  fi
 done
 echo "All tests passed."

@@ -1,10 +1,10 @@
 #include "sheets/decimal_digits.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
+#include <cstring>
 
 namespace emission {
 
@@ -14,68 +14,262 @@ using u128 = unsigned __int128;
 
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
-constexpr int kMaxPow5 = 27;  // 5^27 < 2^63, so m * 5^s fits 128 bits for a 64-bit m
 
-constexpr std::array<std::uint64_t, kMaxPow5 + 1> kPow5 = [] {
-    std::array<std::uint64_t, kMaxPow5 + 1> table{};
-    table[0] = 1;
-    for (int i = 1; i <= kMaxPow5; ++i)
-        table[i] = table[i - 1] * 5;
+// The x87 extended format in memory: the 64-bit significand with its explicit integer bit, then
+// the sign bit and the 15-bit biased exponent.
+static_assert(std::endian::native == std::endian::little);
+constexpr int kExponentBias = 16383;
+
+// |value| = significand * 2^exponent with the top bit of the significand set.
+struct BinaryValue {
+    std::uint64_t significand;
+    int exponent;
+};
+
+BinaryValue Decompose(long double value) {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
+    const int biasedExponent = signAndExponent & 0x7fff;
+    if (biasedExponent == 0) {  // subnormal: the exponent of the smallest normal, no integer bit
+        const int shift = std::countl_zero(significand);
+        return {significand << shift, 1 - kExponentBias - 63 - shift};
+    }
+    return {significand, biasedExponent - kExponentBias - 63};
+}
+
+std::optional<std::uint64_t> FitUnsigned64(u128 value) {
+    if (value >> 64 != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Powers of ten as 128-bit significands, for scaling by 10^s anywhere in the extended range.
+
+// A positive number significand * 2^exponent with 2^127 <= significand < 2^128.
+struct Normalized128 {
+    u128 significand;
+    int exponent;
+};
+
+constexpr int BitLength128(u128 x) {
+    int length = 0;
+    while (x != 0) {
+        x >>= 1;
+        ++length;
+    }
+    return length;
+}
+
+// 10^s = 10^(kCoarseStep * a) * 10^b with 0 <= b < kCoarseStep.
+constexpr int kCoarseStep = 56;  // 5^55 < 2^128: every 10^b is exact
+constexpr int kMaxCoarse = 89;   // 10^(56 * 89) lies beyond the extended range either way
+
+// 10^b exactly.
+constexpr std::array<Normalized128, kCoarseStep> kFinePow10 = [] {
+    std::array<Normalized128, kCoarseStep> table{};
+    u128 pow5 = 1;
+    for (int b = 0; b < kCoarseStep; ++b) {
+        const int shift = 128 - BitLength128(pow5);
+        table[b] = {pow5 << shift, b - shift};
+        pow5 *= 5;
+    }
     return table;
 }();
 
-// numerator / denominator rounded to nearest, ties to even.
-u128 DivideRounded(u128 numerator, u128 denominator) {
-    const u128 quotient = numerator / denominator;
-    const u128 remainder = numerator % denominator;
-    const u128 twice = remainder * 2;  // remainder < denominator < 2^127: no overflow
-    if (twice > denominator || (twice == denominator && (quotient & 1) != 0))
-        return quotient + 1;
-    return quotient;
+// Unsigned integers of up to 263 words (16832 bits), enough for 2^16768 and 10^4984.
+struct BigUnsigned {
+    static constexpr int kWords = 263;
+    std::array<std::uint64_t, kWords> words{};  // least significant first
+    int size = 0;
+
+    constexpr void MultiplyBy(std::uint64_t factor) {
+        u128 carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const u128 product = static_cast<u128>(words[i]) * factor + carry;
+            words[i] = static_cast<std::uint64_t>(product);
+            carry = product >> 64;
+        }
+        if (carry != 0)
+            words[size++] = static_cast<std::uint64_t>(carry);
+    }
+
+    constexpr void DivideBy(std::uint64_t divisor) {  // floor
+        u128 remainder = 0;
+        for (int i = size - 1; i >= 0; --i) {
+            const u128 current = (remainder << 64) | words[i];
+            words[i] = static_cast<std::uint64_t>(current / divisor);
+            remainder = current % divisor;
+        }
+        while (size > 0 && words[size - 1] == 0)
+            --size;
+    }
+
+    constexpr int BitLength() const {
+        return 64 * (size - 1) + BitLength128(words[size - 1]);
+    }
+
+    // The top 128 bits, truncated: value = (significand + f) * 2^exponent with 0 <= f < 1.
+    constexpr Normalized128 Top128() const {
+        const int shift = BitLength() - 128;
+        if (shift <= 0)
+            return {((static_cast<u128>(Word(1)) << 64) | Word(0)) << -shift, shift};
+        const int word = shift / 64;
+        const int bit = shift % 64;
+        auto bitsFrom = [&](int index) {  // 64 bits starting at bit `bit` of word `index`
+            return bit == 0 ? Word(index) : (Word(index) >> bit) | (Word(index + 1) << (64 - bit));
+        };
+        return {(static_cast<u128>(bitsFrom(word + 1)) << 64) | bitsFrom(word), shift};
+    }
+
+    constexpr std::uint64_t Word(int index) const { return index < size ? words[index] : 0; }
+};
+
+// 10^56 = 10^19 * 10^19 * 10^18, each factor below 2^64.
+constexpr std::array<std::uint64_t, 3> kCoarseFactors = {10000000000000000000ULL,
+                                                         10000000000000000000ULL, kTen18};
+
+// 10^(kCoarseStep * a) for |a| <= kMaxCoarse, truncated to 128 bits: for a >= 0 from the exact
+// integer, for a < 0 from floor(2^16768 / 10^(56 |a|)), which has at least 128 bits.
+constexpr std::array<Normalized128, 2 * kMaxCoarse + 1> kCoarsePow10 = [] {
+    std::array<Normalized128, 2 * kMaxCoarse + 1> table{};
+    BigUnsigned power;
+    power.words[0] = 1;
+    power.size = 1;
+    for (int a = 0; a <= kMaxCoarse; ++a) {
+        table[kMaxCoarse + a] = power.Top128();
+        for (std::uint64_t factor : kCoarseFactors)
+            power.MultiplyBy(factor);
+    }
+    constexpr int kNumeratorBits = 64 * (BigUnsigned::kWords - 1);
+    BigUnsigned reciprocal;
+    reciprocal.words[BigUnsigned::kWords - 1] = 1;
+    reciprocal.size = BigUnsigned::kWords;
+    for (int a = 1; a <= kMaxCoarse; ++a) {
+        for (std::uint64_t factor : kCoarseFactors)
+            reciprocal.DivideBy(factor);
+        Normalized128 top = reciprocal.Top128();
+        top.exponent -= kNumeratorBits;
+        table[kMaxCoarse - a] = top;
+    }
+    return table;
+}();
+
+// 10^s = (P + f) * 2^q with 2^127 <= P < 2^128 and 0 <= f < 3; f = 0 for 0 <= s < 56. The
+// coarse factor is short of the truth by less than one unit and the fine factor is exact, so
+// their product, cut to its top 128 bits, is short by less than 1 + 2 units.
+struct Pow10Approximation {
+    Normalized128 value;
+    bool exact;
+};
+
+std::optional<Pow10Approximation> ApproximatePow10(int s) {
+    const int a = (s >= 0 ? s : s - (kCoarseStep - 1)) / kCoarseStep;  // floor division
+    if (a < -kMaxCoarse || a > kMaxCoarse)
+        return std::nullopt;
+    const Normalized128& fine = kFinePow10[s - kCoarseStep * a];
+    if (a == 0)
+        return Pow10Approximation{fine, true};
+    const Normalized128& coarse = kCoarsePow10[kMaxCoarse + a];
+
+    const auto coarseLow = static_cast<std::uint64_t>(coarse.significand);
+    const auto coarseHigh = static_cast<std::uint64_t>(coarse.significand >> 64);
+    const auto fineLow = static_cast<std::uint64_t>(fine.significand);
+    const auto fineHigh = static_cast<std::uint64_t>(fine.significand >> 64);
+    const u128 lowLow = static_cast<u128>(coarseLow) * fineLow;
+    const u128 lowHigh = static_cast<u128>(coarseLow) * fineHigh;
+    const u128 highLow = static_cast<u128>(coarseHigh) * fineLow;
+    const u128 highHigh = static_cast<u128>(coarseHigh) * fineHigh;
+    const u128 middle = (lowLow >> 64) + static_cast<std::uint64_t>(lowHigh) +
+                        static_cast<std::uint64_t>(highLow);
+    const u128 top = highHigh + (lowHigh >> 64) + (highLow >> 64) + (middle >> 64);  // bits 128..255
+    const int exponent = coarse.exponent + fine.exponent + 128;
+    if (top >> 127 != 0)
+        return Pow10Approximation{{top, exponent}, false};
+    return Pow10Approximation{{(top << 1) | (static_cast<std::uint64_t>(middle) >> 63), exponent - 1}, false};
 }
 
-// round(m * 2^e2 * 10^s) exactly in 128-bit integers, or nothing when the operands do not fit.
-std::optional<u128> ScaleRounded(std::uint64_t m, int e2, int s) {
-    if (s >= 0) {
-        if (s > kMaxPow5)
-            return std::nullopt;
-        const u128 product = static_cast<u128>(m) * kPow5[s];  // times 5^s; 2^s joins the shift
-        const int shift = e2 + s;
-        if (shift >= 0)
-            return shift < 64 ? std::optional<u128>(product << shift) : std::nullopt;
-        if (shift <= -127)
-            return std::nullopt;
-        return DivideRounded(product, static_cast<u128>(1) << -shift);
+// A 64-bit integer times a 128-bit power of ten: N = high * 2^64 + low. With the power short by
+// f < 3 units, the true product lies in [N, N + 3 * integer), below N + 2^66.
+struct Product192 {
+    u128 high;
+    std::uint64_t low;
+};
+
+Product192 Multiply(std::uint64_t integer, u128 pow10) {
+    const u128 lowProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10);
+    const u128 highProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10 >> 64);
+    return {highProduct + (lowProduct >> 64), static_cast<std::uint64_t>(lowProduct)};
+}
+
+// The product rounded to an integer after dropping its low `dropped` bits (68 <= dropped < 192),
+// to nearest with ties to even, when the error bound decides it; nothing otherwise.
+std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bool exact) {
+    const int highShift = dropped - 64;  // bits dropped from `high`
+    const u128 integer = product.high >> highShift;
+    const u128 fraction = product.high & ((static_cast<u128>(1) << highShift) - 1);
+    const u128 half = static_cast<u128>(1) << (highShift - 1);
+    if (exact) {
+        if (fraction > half || (fraction == half && (product.low != 0 || (integer & 1) != 0)))
+            return integer + 1;
+        return integer;
     }
-    const int t = -s;  // divide by 10^t = 5^t * 2^t
-    if (t > kMaxPow5)
+    // Counted in units of 2^64, the true dropped part lies in [fraction, fraction + 4): the low
+    // word adds less than one unit, the error less than three. Being above the product, it is
+    // past the half when the product is; a true tie lands in the undecided gap.
+    if (fraction >= half)
+        return integer + 1;
+    if (fraction + 4 <= half)
+        return integer;
+    return std::nullopt;
+}
+
+// round(m * 2^e2 * 10^s), or nothing when that cannot be decided quickly.
+std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
+    const auto pow10 = ApproximatePow10(s);
+    if (!pow10)
         return std::nullopt;
-    const int shift = e2 - t;
-    if (shift >= 0) {
-        if (shift > 63)
-            return std::nullopt;
-        return DivideRounded(static_cast<u128>(m) << shift, kPow5[t]);
-    }
-    if (shift < -64)
+    const int dropped = -(v.exponent + pow10->value.exponent);
+    if (dropped < 68 || dropped >= 192)
         return std::nullopt;
-    return DivideRounded(m, static_cast<u128>(kPow5[t]) << -shift);
+    const auto rounded = RoundDroppingBits(Multiply(v.significand, pow10->value.significand), dropped, pow10->exact);
+    return rounded ? FitUnsigned64(*rounded) : std::nullopt;
 }
 
 }  // namespace
 
-DecimalDigits18 ToDecimalDigits18(long double value) {
-    const bool negative = std::signbit(value);
-    int binaryExponent = 0;
-    const long double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
-    // The 64-bit significand as an integer: |value| = m * 2^e2 exactly.
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    const int e2 = binaryExponent - 64;
+std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10) {
+    const auto pow10 = ApproximatePow10(power10);
+    if (digits == 0 || !pow10)
+        return std::nullopt;
+    const int leadingZeros = std::countl_zero(digits);
+    const Product192 product = Multiply(digits << leadingZeros, pow10->value.significand);
+    // The product has 191 or 192 bits; keep 64 of them.
+    const int dropped = product.high >> 127 != 0 ? 128 : 127;
+    auto significand = RoundDroppingBits(product, dropped, pow10->exact);
+    if (!significand)
+        return std::nullopt;
+    int exponent = dropped + pow10->value.exponent - leadingZeros;  // of the significand's last bit
+    if (*significand >> 64 != 0) {  // rounded up to 2^64
+        *significand >>= 1;
+        ++exponent;
+    }
+    // Only normal results: a subnormal one would be rounded a second time.
+    if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
+        return std::nullopt;
+    return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(*significand)), exponent);
+}
 
-    // |value| < 2^binaryExponent, so floor(log10 |value|) is this estimate or one more.
-    int exponent = static_cast<int>(
-        std::floor((binaryExponent - 1) * 0.301029995663981195213738894724493027L));
+DecimalDigits18 ToDecimalDigits18(long double value) {
+    const BinaryValue binary = Decompose(value);
+    // 2^(e2 + 63) <= |value| < 2^(e2 + 64), so floor(log10 |value|) is near (e2 + 63) log10 2;
+    // the loop below corrects the estimate when it is one off.
+    constexpr std::int64_t kLog10Of2Times2To32 = 1292913986;
+    int exponent = static_cast<int>(((binary.exponent + 63) * kLog10Of2Times2To32) >> 32);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto scaled = ScaleRounded(m, e2, 17 - exponent);
+        const auto scaled = ScaleRounded(binary, 17 - exponent);
         if (!scaled)
             break;
         if (*scaled >= kTen18) {
@@ -86,21 +280,27 @@ DecimalDigits18 ToDecimalDigits18(long double value) {
             --exponent;
             continue;
         }
-        return {static_cast<std::uint64_t>(*scaled), exponent, negative};
+        return {*scaled, exponent, static_cast<bool>(std::signbit(value))};
     }
     return ToDecimalDigits18Reference(value);
 }
 
 DecimalDigits18 ToDecimalDigits18Reference(long double value) {
-    // "%.17Le" is exact in the C library: d.ddddddddddddddddde[+-]x, correctly rounded.
+    // "%.17Le" is exact and correctly rounded in the C library: d<point>ddddddddddddddddde[+-]x.
+    // The point is whatever the C locale makes of it, so only the digits are read.
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
-    const char* p = buffer + 2;  // skip the point, whatever the C locale makes of it
-    for (int i = 0; i < 17; ++i, ++p)
-        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    const int exponent = static_cast<int>(std::strtol(p + 1, nullptr, 10));
-    return {digits, exponent, static_cast<bool>(std::signbit(value))};
+    std::uint64_t digits = 0;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    int exponent = 0;
+    const bool negativeExponent = p[1] == '-';
+    for (p += 2; *p != '\0'; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    return {digits, negativeExponent ? -exponent : exponent, static_cast<bool>(std::signbit(value))};
 }
 
 }  // namespace emission

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+// Exact conversions between extended values and decimal digits, fast through 128-bit powers of
+// ten wherever their error bound decides the rounding.
 namespace emission {
 
 // A nonzero finite value brought to exactly 18 significant decimal digits, rounded to nearest
@@ -14,7 +17,11 @@ struct DecimalDigits18 {
 
 DecimalDigits18 ToDecimalDigits18(long double value);
 
-// The same through the C library's exact conversion; the reference for the fast path above.
+// The same through the C library's exact conversion; the fallback and the reference of the above.
 DecimalDigits18 ToDecimalDigits18Reference(long double value);
+
+// The extended value nearest to digits * 10^power10 (ties to even) when that is a normal value
+// decided by the error bound; nothing otherwise, and the caller converts exactly instead.
+std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10);
 
 }  // namespace emission

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "sheets/decimal_digits.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kMaxExactPow10 = 27;  // 10^27 = 5^27 * 2^27 is exact in the extended format
 constexpr int kMaxFastDigits = 19;  // any 19-digit integer is below 2^64, so exact as well
+constexpr int kMaxFastPower10 = 5000;  // past both ends of the extended range for any digits
 constexpr int kExponentDigitLimit = 500;
 
 constexpr std::array<long double, kMaxExactPow10 + 1> kPow10 = [] {
@@ -76,12 +78,31 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     return number;
 }
 
-// Nearest extended value through the C library's correctly rounded conversion, for numbers
-// with many digits or a large power of ten.
-std::optional<long double> ConvertExactly(std::string_view digits, std::int64_t power10) {
+// The integer and fraction digits read as one digit string, without copying them.
+class DigitString {
+public:
+    explicit DigitString(const DecimalNumber& number)
+        : integer_(number.integerDigits), fraction_(number.fractionDigits) {}
+    std::size_t size() const { return integer_.size() + fraction_.size(); }
+    char operator[](std::size_t i) const {
+        return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()];
+    }
+
+private:
+    std::string_view integer_;
+    std::string_view fraction_;
+};
+
+// Nearest extended value of digits[first..last] * 10^power10 through the C library's correctly
+// rounded conversion, for what the fast ways leave: more than 19 digits, a result that is
+// subnormal or out of range, or a rounding too close to call. The text handed over holds no
+// decimal point, so the C locale cannot change its meaning.
+std::optional<long double> ConvertExactly(const DigitString& digits, std::size_t first,
+                                          std::size_t last, std::int64_t power10) {
     std::string buffer;
-    buffer.reserve(digits.size() + 24);
-    buffer.append(digits);
+    buffer.reserve(last - first + 24);
+    for (std::size_t i = first; i <= last; ++i)
+        buffer += digits[i];
     buffer += 'e';
     buffer += std::to_string(power10);
     errno = 0;
@@ -101,41 +122,41 @@ long double ParseNumber(std::string_view text, char decimalSeparator) {
     if (!number)
         throw ConversionError(text);
 
-    // All digits as one integer, scaled by 10^(exponent - fraction digits).
-    std::int64_t power10 = number->exponent - static_cast<std::int64_t>(number->fractionDigits.size());
-    std::string joined;
-    std::string_view digits;
-    if (number->fractionDigits.empty()) {
-        digits = number->integerDigits;
-    } else if (number->integerDigits.empty()) {
-        digits = number->fractionDigits;
-    } else {
-        joined.reserve(number->integerDigits.size() + number->fractionDigits.size());
-        joined.append(number->integerDigits).append(number->fractionDigits);
-        digits = joined;
-    }
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string_view::npos)
+    // All digits as one integer, scaled by 10^(exponent - fraction digits); leading and trailing
+    // zeros are dropped first, the trailing ones into the power of ten.
+    const DigitString digits(*number);
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        ++first;
+    if (first == digits.size())
         return number->negative ? -0.0L : 0.0L;
-    const std::size_t last = digits.find_last_not_of('0');
-    power10 += static_cast<std::int64_t>(digits.size() - 1 - last);
-    digits = digits.substr(first, last - first + 1);
+    std::size_t last = digits.size() - 1;
+    while (digits[last] == '0')
+        --last;
+    const std::int64_t power10 = number->exponent -
+                                 static_cast<std::int64_t>(number->fractionDigits.size()) +
+                                 static_cast<std::int64_t>(digits.size() - 1 - last);
 
-    long double magnitude;
-    if (digits.size() <= kMaxFastDigits && power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
-        // An exact integer and an exact power of ten: one rounding gives the nearest value.
+    std::optional<long double> magnitude;
+    if (last - first < kMaxFastDigits) {
         std::uint64_t integer = 0;
-        for (char c : digits)
-            integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
-        const auto exactInteger = static_cast<long double>(integer);
-        magnitude = power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
-    } else {
-        const auto converted = ConvertExactly(digits, power10);
-        if (!converted)
-            throw ConversionError(text);
-        magnitude = *converted;
+        for (std::size_t i = first; i <= last; ++i)
+            integer = integer * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+        if (power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
+            // An exact integer and an exact power of ten: one rounding gives the nearest value.
+            const auto exactInteger = static_cast<long double>(integer);
+            magnitude = power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
+        } else if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
+            // Larger powers through 128-bit powers of ten, when they decide the rounding.
+            magnitude = NearestExtendedFast(integer, static_cast<int>(power10));
+        }
     }
-    return number->negative ? -magnitude : magnitude;
+    if (!magnitude) {
+        magnitude = ConvertExactly(digits, first, last, power10);
+        if (!magnitude)
+            throw ConversionError(text);
+    }
+    return number->negative ? -*magnitude : *magnitude;
 }
 
 namespace {
@@ -187,20 +208,40 @@ KeptDigits RoundTo(const DecimalDigits18& decimal, int kept) {
     return result;
 }
 
-void AppendScientific(std::string& out, const KeptDigits& digits, char separator, int minExponentDigits) {
-    out += digits.text[0];
-    if (digits.length > 1) {
-        out += separator;
-        out.append(digits.text + 1, digits.length - 1);
+// The text of one number, built in place: at most a sign, 18 digits, a separator, a few zeros
+// and an exponent of "E-4951".
+class NumberWriter {
+public:
+    void Put(char c) { text_[length_++] = c; }
+    void Put(const char* digits, int count) {
+        std::memcpy(text_ + length_, digits, static_cast<std::size_t>(count));
+        length_ += count;
     }
-    out += 'E';
-    if (digits.exponent < 0)
-        out += '-';
-    char exponentText[12];
-    const int length = WriteUnsigned(exponentText, static_cast<std::uint64_t>(std::abs(digits.exponent)));
-    out.append(static_cast<std::size_t>(std::max(0, minExponentDigits - length)), '0');
-    out.append(exponentText, length);
-}
+    void PutZeros(int count) {
+        std::memset(text_ + length_, '0', static_cast<std::size_t>(count));
+        length_ += count;
+    }
+    // d<separator>ddd...E[-]x with at least `minExponentDigits` exponent digits.
+    void PutScientific(const KeptDigits& digits, char separator, int minExponentDigits) {
+        Put(digits.text[0]);
+        if (digits.length > 1) {
+            Put(separator);
+            Put(digits.text + 1, digits.length - 1);
+        }
+        Put('E');
+        if (digits.exponent < 0)
+            Put('-');
+        char exponentText[12];
+        const int length = WriteUnsigned(exponentText, static_cast<std::uint64_t>(std::abs(digits.exponent)));
+        PutZeros(std::max(0, minExponentDigits - length));
+        Put(exponentText, length);
+    }
+    std::string Text() const { return std::string(text_, static_cast<std::size_t>(length_)); }
+
+private:
+    char text_[40];
+    int length_ = 0;
+};
 
 }  // namespace
 
@@ -208,65 +249,57 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
     if (value == 0.0L)
         return "0";
     const KeptDigits digits = RoundTo(ToDecimalDigits18(value), 15);
-    std::string out;
-    out.reserve(24);
+    NumberWriter out;
     if (std::signbit(value))
-        out += '-';
+        out.Put('-');
     const int e = digits.exponent + 1;  // value = 0.d1d2... * 10^e
     if (e < -3 || e > 15) {
-        AppendScientific(out, digits, decimalSeparator, 1);
+        out.PutScientific(digits, decimalSeparator, 1);
     } else if (e >= 1) {
         const int integerLength = std::min(e, digits.length);
-        out.append(digits.text, integerLength);
-        out.append(static_cast<std::size_t>(e - integerLength), '0');
+        out.Put(digits.text, integerLength);
+        out.PutZeros(e - integerLength);
         if (digits.length > e) {
-            out += decimalSeparator;
-            out.append(digits.text + e, digits.length - e);
+            out.Put(decimalSeparator);
+            out.Put(digits.text + e, digits.length - e);
         }
     } else {
-        out += '0';
-        out += decimalSeparator;
-        out.append(static_cast<std::size_t>(-e), '0');
-        out.append(digits.text, digits.length);
+        out.Put('0');
+        out.Put(decimalSeparator);
+        out.PutZeros(-e);
+        out.Put(digits.text, digits.length);
     }
-    return out;
+    return out.Text();
 }
 
 std::string FormatFixed4(long double value, char decimalSeparator) {
-    std::string out;
-    out.reserve(28);
+    NumberWriter out;
     const DecimalDigits18 decimal =
         value == 0.0L ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
     if (decimal.digits != 0 && decimal.exponent >= 18) {  // too large for the fixed form
         if (decimal.negative)
-            out += '-';
-        AppendScientific(out, RoundTo(decimal, 18), decimalSeparator, 4);
-        return out;
+            out.Put('-');
+        out.PutScientific(RoundTo(decimal, 18), decimalSeparator, 4);
+        return out.Text();
     }
     // Keep the digits up to the fourth decimal place: exponent + 5 of them, at most 18.
     const int kept = std::min(decimal.exponent + 5, 18);
     const KeptDigits digits =
         decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0} : RoundTo(decimal, kept);
-    if (digits.length == 0) {
-        out = "0";
-        out += decimalSeparator;
-        out += "0000";
-        return out;
-    }
-    if (decimal.negative)
-        out += '-';
-    const int integerLength = digits.exponent + 1;  // digits before the separator
+    if (digits.length != 0 && decimal.negative)
+        out.Put('-');
+    const int integerLength = digits.length == 0 ? 0 : digits.exponent + 1;  // digits before the separator
     if (integerLength <= 0) {
-        out += '0';
+        out.Put('0');
     } else {
         const int written = std::min(integerLength, digits.length);
-        out.append(digits.text, written);
-        out.append(static_cast<std::size_t>(integerLength - written), '0');
+        out.Put(digits.text, written);
+        out.PutZeros(integerLength - written);
     }
-    out += decimalSeparator;
+    out.Put(decimalSeparator);
     for (int position = integerLength; position < integerLength + 4; ++position)
-        out += position >= 0 && position < digits.length ? digits.text[position] : '0';
-    return out;
+        out.Put(position >= 0 && position < digits.length ? digits.text[position] : '0');
+    return out.Text();
 }
 
 }  // namespace emission

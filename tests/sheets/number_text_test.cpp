@@ -1,0 +1,359 @@
+#include "sheets/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sheets/decimal_digits.h"
+
+namespace emission {
+namespace {
+
+// The exact decimal expansion of an extended value, to show where it lies against a decimal.
+std::string ExactDigits(long double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.30Le", value);
+    return buffer;
+}
+
+// Equal values with equal signs, so that a negative zero is told from a positive one.
+::testing::AssertionResult SameValue(long double actual, long double expected) {
+    if (actual == expected && std::signbit(actual) == std::signbit(expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ExactDigits(actual) << " instead of " << ExactDigits(expected);
+}
+
+// A random extended value: random significand, exponent uniform over the whole range.
+long double RandomExtended(std::mt19937_64& random) {
+    const long double fraction =
+        std::ldexp(static_cast<long double>(random() | (1ULL << 63)), -64);  // [0.5, 1)
+    const int binaryExponent = static_cast<int>(random() % (LDBL_MAX_EXP - LDBL_MIN_EXP + 64)) +
+                               LDBL_MIN_EXP - 63;  // subnormals included
+    const long double value = std::ldexp(fraction, binaryExponent);
+    return random() % 2 != 0 ? -value : value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ParseNumber
+
+TEST(ParseNumber, ReadsTheNumberSyntax) {
+    struct Case {
+        const char* text;
+        long double expected;
+    };
+    const Case cases[] = {
+        {" 12.5 ", 12.5L},        {"+.5", 0.5L},          {"5.", 5.0L},
+        {".", 0.0L},              {"1e3", 1000.0L},       {"1E+3", 1000.0L},
+        {"1E", 1.0L},             {"1e-", 1.0L},          {"-3.25e-2", -0.0325L},
+        {"007.50", 7.5L},         {"0.0833", 0.0833L},    {"  -620  ", -620.0L},
+        {".5E1", 5.0L},           {"5.E1", 50.0L},        {"1E0500", 1E500L},
+        {"1E499", 1E499L},        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+        {"0.984465652717358", 0.984465652717358L},
+        {"18446744073709551615", 18446744073709551615.0L},  // 2^64 - 1, twenty digits
+        {"1E28", 1E28L},          {"-8E28", -8E28L},      // ties of the 64-bit rounding, to even
+        {"5.55111512312578E-17", 5.55111512312578E-17L},
+        {"7.2E-4000", 7.2E-4000L},                        {"9.87654321E4000", 9.87654321E4000L},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(SameValue(ParseNumber(c.text), c.expected)) << '"' << c.text << '"';
+}
+
+TEST(ParseNumber, MinusZeroIsANegativeZero) {
+    EXPECT_TRUE(SameValue(ParseNumber("-0"), -0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber("-.E7"), -0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber("-0.000E-3"), -0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber("0"), 0.0L));
+}
+
+TEST(ParseNumber, RejectsEverythingElseWithTheWholeTextInTheMessage) {
+    const std::string texts[] = {
+        "",     "   ",   "+",      "-",         "E5",      "e",       "1,5",     "1 000",
+        "- 5",  "+-5",   "\t1",    "1\t",       "1..5",    "1.5.",    "0x10",    "1e5x",
+        "1E5000",  // the last digit is not taken once the exponent reached 500
+        "1E-5000", "1E+0500 0", "1E 5",
+    };
+    for (const std::string& text : texts) {
+        try {
+            ParseNumber(text);
+            ADD_FAILURE() << '"' << text << "\" was read as a number";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.what(), "'" + text + "' is not a valid floating point value");
+        }
+    }
+    try {
+        ParseNumber(" 1 000 ");
+        ADD_FAILURE();
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "' 1 000 ' is not a valid floating point value");
+    }
+}
+
+TEST(ParseNumber, ValuesBeyondTheRangeAreErrorsAndTinyValuesAreNot) {
+    EXPECT_TRUE(SameValue(ParseNumber("1E-4940"), 1E-4940L));  // a subnormal value
+    EXPECT_GT(ParseNumber("1E-4940"), 0.0L);
+    EXPECT_TRUE(SameValue(ParseNumber("3.6451995318824746025E-4951"), LDBL_TRUE_MIN));
+    EXPECT_TRUE(SameValue(ParseNumber("-1E-4999"), -0.0L));  // below every subnormal
+    EXPECT_TRUE(SameValue(ParseNumber("0.00000000000000000000000000001E-4940"), 0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber("1.18973149535723176502E4932"), LDBL_MAX));
+    EXPECT_TRUE(SameValue(ParseNumber("1E4932"), 1E4932L));
+    EXPECT_THROW(ParseNumber("1.2E4932"), ConversionError);
+    EXPECT_THROW(ParseNumber("-1E4999"), ConversionError);
+    EXPECT_THROW(ParseNumber("100000000000000000000000000000000000000E4900"), ConversionError);
+}
+
+TEST(ParseNumber, LongDigitStringsDoNotOverflowOnTheWay) {
+    // Digit strings whose integer alone lies far beyond the range, or far below it.
+    const std::string manyDigits = "12345" + std::string(4995, '0');
+    EXPECT_TRUE(SameValue(ParseNumber(manyDigits + "E-499"), 1.2345E4500L));
+    EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(5000, '0') + "25E4990"), 2.5E-11L));
+    EXPECT_TRUE(SameValue(ParseNumber(manyDigits + "." + manyDigits + "E-4999"), 1.2345E0L));
+    EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(4939, '0') + "1E-10"), 1E-4950L));
+}
+
+TEST(ParseNumber, TakesTheGivenSeparatorOnly) {
+    EXPECT_TRUE(SameValue(ParseNumber("0,0833", ','), 0.0833L));
+    EXPECT_TRUE(SameValue(ParseNumber(" -1,5E3 ", ','), -1500.0L));
+    EXPECT_TRUE(SameValue(ParseNumber(",", ','), 0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber("12", ','), 12.0L));
+    EXPECT_THROW(ParseNumber("0.0833", ','), ConversionError);
+    EXPECT_THROW(ParseNumber("1,5"), ConversionError);
+}
+
+// The calculation writes its constants as decimal literals; a literal must be the same value as
+// the text it stands for.
+TEST(ParseNumber, CalculationConstantsEqualTheirText) {
+    struct Constant {
+        const char* text;
+        long double literal;
+    };
+    const Constant constants[] = {
+        {"6.0444", 6.0444L},     {"0.461236", 0.461236L},     {"0.013368", 0.013368L},
+        {"0.00025115", 0.00025115L}, {"0.00000459783", 0.00000459783L}, {"0.1", 0.1L},
+        {"0.01", 0.01L},         {"6.211", 6.211L},           {"1.85", 1.85L},
+        {"0.000966", 0.000966L}, {"0.000478", 0.000478L},     {"0.044", 0.044L},
+        {"0.0038", 0.0038L},     {"7", 7.0L},                 {"75", 75.0L},
+        {"0.0053", 0.0053L},     {"0.116", 0.116L},           {"1.8", 1.8L},
+        {"29", 29.0L},           {"0.001587", 0.001587L},     {"1", 1.0L},
+    };
+    for (const Constant& c : constants)
+        EXPECT_TRUE(SameValue(ParseNumber(c.text), c.literal)) << c.text;
+}
+
+// The C library's strtold is correctly rounded; on random digit strings both must agree, also
+// past 19 digits, past 10^27 and out at the ends of the range.
+TEST(ParseNumber, AgreesWithTheCorrectlyRoundedConversion) {
+    std::mt19937_64 random(20261217);
+    auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        text += digits(static_cast<int>(random() % 24));
+        if (random() % 3 != 0)
+            text += '.' + digits(static_cast<int>(random() % 24));
+        if (text.find_first_of("0123456789") == std::string::npos)
+            text += '1';
+        if (random() % 2 != 0) {
+            const int exponentRange = random() % 4 == 0 ? 4999 : 40;
+            text += 'E' + std::to_string(static_cast<int>(random() % (2 * exponentRange + 1)) - exponentRange);
+        }
+        errno = 0;
+        const long double expected = std::strtold(text.c_str(), nullptr);
+        if (errno == ERANGE && std::isinf(expected)) {
+            EXPECT_THROW(ParseNumber(text), ConversionError) << text;
+        } else {
+            ASSERT_TRUE(SameValue(ParseNumber(text), expected)) << text;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormatGeneral and FormatFixed4
+
+struct FormatCase {
+    long double value;
+    const char* expected;
+};
+
+TEST(FormatGeneral, WritesFifteenSignificantDigits) {
+    const FormatCase doubles[] = {
+        {0.1, "0.1"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {100.0, "100"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {-2.5e-7, "-2.5E-7"},
+        {1e15, "1E15"},
+        {1.5e20, "1.5E20"},
+        {-0.0, "0"},
+        {0.0, "0"},
+        {620.0, "620"},
+        {-0.0103155935466505, "-0.0103155935466505"},
+        {685.320864876598, "685.320864876598"},
+        {123456789012345.0, "123456789012345"},
+        {1.5e15, "1.5E15"},
+        {-0.00012, "-0.00012"},
+        {123456789012345.5, "123456789012346"},  // exact ties go away from zero
+        {123456789012344.5, "123456789012345"},
+        {-123456789012344.5, "-123456789012345"},
+        {999999999999999.5, "1E15"},  // the carry moves the value into scientific notation
+        {5e-324, "4.94065645841247E-324"},
+        {1.7976931348623157e308, "1.79769313486232E308"},
+    };
+    for (const FormatCase& c : doubles)
+        EXPECT_EQ(FormatGeneral(c.value), c.expected) << ExactDigits(c.value);
+
+    const FormatCase extended[] = {
+        {0.00009999999999999995L, "0.0001"},  // the carry moves it into positional notation
+        {9.999999999999995L, "10"},
+        {1E4000L, "1E4000"},
+        {-1.5E-4000L, "-1.5E-4000"},
+        {LDBL_MAX, "1.18973149535723E4932"},
+        {LDBL_TRUE_MIN, "3.64519953188247E-4951"},
+    };
+    for (const FormatCase& c : extended)
+        EXPECT_EQ(FormatGeneral(c.value), c.expected) << ExactDigits(c.value);
+}
+
+// The 18-digit form of the nearest extended value is the tie, which goes away from zero.
+TEST(FormatGeneral, TieOfTheEighteenDigitFormRoundsAwayFromZeroFromJustBelow) {
+    const long double belowTie = 1.000000000000025L;
+    ASSERT_EQ(ExactDigits(belowTie).substr(0, 20), "1.000000000000024999");
+    EXPECT_EQ(FormatGeneral(belowTie), "1.00000000000003");
+    EXPECT_EQ(FormatGeneral(-belowTie), "-1.00000000000003");
+}
+
+TEST(FormatFixed4, WritesFourDecimals) {
+    const FormatCase cases[] = {
+        {2.34567L, "2.3457"},
+        {1234.5L, "1234.5000"},
+        {-2.0L / 3.0L, "-0.6667"},
+        {0.99999L, "1.0000"},
+        {0.00005L, "0.0001"},
+        {-0.00005L, "-0.0001"},
+        {-0.00004L, "0.0000"},
+        {0.0L, "0.0000"},
+        {-0.0L, "0.0000"},
+        {1E-4000L, "0.0000"},
+        {0.03125L, "0.0313"},  // exact ties go away from zero
+        {-0.03125L, "-0.0313"},
+        {1.6859L, "1.6859"},
+        {620.0L, "620.0000"},
+        {12345678901234.56789L, "12345678901234.5679"},
+        {123456789012345678.75L, "123456789012345679.0000"},  // 18 significant digits at most
+        {999999999999999999.9375L, "1E0018"},
+        {1.5E19L, "1.5E0019"},
+        {-1.5E19L, "-1.5E0019"},
+        {123456789012345678901.0L, "1.23456789012345679E0020"},
+        {1E4000L, "1E4000"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(FormatFixed4(c.value), c.expected) << ExactDigits(c.value);
+}
+
+TEST(FormatFixed4, TieOfTheEighteenDigitFormRoundsAwayFromZeroFromJustBelow) {
+    const long double belowTie = 1.00015L;
+    ASSERT_EQ(ExactDigits(belowTie).substr(0, 14), "1.000149999999");
+    EXPECT_EQ(FormatFixed4(belowTie), "1.0002");
+    EXPECT_EQ(FormatFixed4(-belowTie), "-1.0002");
+}
+
+// Eighteen digits of the largest value round up past it: the one text of this form that reads
+// back as a value beyond the range.
+TEST(FormatFixed4, LargestValueRoundsPastTheRange) {
+    EXPECT_EQ(FormatFixed4(LDBL_MAX), "1.18973149535723177E4932");
+    EXPECT_THROW(ParseNumber(FormatFixed4(LDBL_MAX)), ConversionError);
+}
+
+TEST(NumberText, OutputFormsWriteTheGivenSeparator) {
+    EXPECT_EQ(FormatGeneral(1.0 / 3.0, ','), "0,333333333333333");
+    EXPECT_EQ(FormatGeneral(1.5e20, ','), "1,5E20");
+    EXPECT_EQ(FormatGeneral(100.0, ','), "100");
+    EXPECT_EQ(FormatFixed4(-2.0L / 3.0L, ','), "-0,6667");
+    EXPECT_EQ(FormatFixed4(1.5E19L, ','), "1,5E0019");
+    EXPECT_EQ(FormatFixed4(0.0L, ','), "0,0000");
+}
+
+// Either output form reads back under the same separator, and writing the value read back gives
+// the same text again.
+TEST(NumberText, OutputFormsReadBack) {
+    std::mt19937_64 random(4932);
+    std::uniform_real_distribution<double> realistic(-1000.0, 1000.0);
+    for (int i = 0; i < 100000; ++i) {
+        const char separator = i % 2 == 0 ? '.' : ',';
+        double asDouble;
+        do {
+            const std::uint64_t bits = random();
+            std::memcpy(&asDouble, &bits, sizeof asDouble);
+        } while (!std::isfinite(asDouble));
+        const long double values[] = {asDouble, RandomExtended(random), realistic(random),
+                                      std::ldexp(realistic(random), -static_cast<int>(random() % 40))};
+        for (const long double value : values) {
+            const std::string general = FormatGeneral(value, separator);
+            ASSERT_EQ(FormatGeneral(ParseNumber(general, separator), separator), general);
+            if (std::fabs(value) == LDBL_MAX)
+                continue;  // see LargestValueRoundsPastTheRange
+            const std::string fixed = FormatFixed4(value, separator);
+            ASSERT_EQ(FormatFixed4(ParseNumber(fixed, separator), separator), fixed);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 18-digit form: the fast conversion against the C library's exact one.
+
+void ExpectSameDigits(long double value) {
+    const DecimalDigits18 fast = ToDecimalDigits18(value);
+    const DecimalDigits18 reference = ToDecimalDigits18Reference(value);
+    ASSERT_TRUE(fast.digits == reference.digits && fast.exponent == reference.exponent &&
+                fast.negative == reference.negative)
+        << ExactDigits(value) << ": " << fast.digits << "E" << fast.exponent << " instead of "
+        << reference.digits << "E" << reference.exponent;
+}
+
+TEST(DecimalDigits18, FastConversionMatchesTheReferenceOnRandomValues) {
+    std::mt19937_64 random(1897314953);
+    for (int i = 0; i < 200000; ++i)
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(RandomExtended(random)));
+    std::uniform_real_distribution<long double> unit(-1.0L, 1.0L);
+    for (int i = 0; i < 100000; ++i)  // where the result sheet's values live
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(std::ldexp(unit(random), static_cast<int>(random() % 100) - 60)));
+}
+
+TEST(DecimalDigits18, FastConversionMatchesTheReferenceAtAwkwardValues) {
+    std::vector<long double> values = {LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, 2 * LDBL_TRUE_MIN,
+                                       std::nextafter(LDBL_MIN, 0.0L)};
+    for (int power = -4950; power <= 4932; ++power) {  // the powers of ten and their neighbours
+        const long double nearest = std::strtold(("1E" + std::to_string(power)).c_str(), nullptr);
+        values.insert(values.end(), {nearest, std::nextafter(nearest, 0.0L), std::nextafter(nearest, LDBL_MAX)});
+    }
+    for (int power = LDBL_MIN_EXP - 64; power < LDBL_MAX_EXP; ++power) {  // 2^k and just below 2^(k+1)
+        const long double powerOfTwo = std::ldexp(1.0L, power);
+        values.insert(values.end(), {powerOfTwo, std::nextafter(2 * powerOfTwo, 0.0L)});
+    }
+    // 18-digit ties: K + 1/2 and 10 K + 5 with K of 18 digits, even and odd K alike.
+    std::mt19937_64 random(18);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t k = 100000000000000000ULL + random() % 900000000000000000ULL;
+        values.insert(values.end(), {static_cast<long double>(k) + 0.5L, static_cast<long double>(k) * 10 + 5});
+    }
+    for (const long double value : values) {
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(value));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(-value));
+    }
+}
+
+}  // namespace
+}  // namespace emission
