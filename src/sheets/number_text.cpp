@@ -112,12 +112,87 @@ std::optional<long double> ConvertExactly(const DigitString& digits, std::size_t
     return value;
 }
 
+// An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
+// of the multiplication or division gives the nearest extended value.
+long double ScaleExactly(std::uint64_t integer, int power10) {
+    const auto exactInteger = static_cast<long double>(integer);
+    return power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
+}
+
+// Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
+// returns where they end.
+const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& integer) {
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit > 9)
+            break;
+        integer = integer * 10 + digit;
+    }
+    return p;
+}
+
+// The common case in one pass: blanks, sign, at most 19 significant digits with the separator,
+// an exponent, blanks. Gives the nearest value when the power of ten is exact; nothing when the
+// text needs the general way (or is no number, which the general way then reports).
+std::optional<long double> ParseShortNumber(std::string_view text, char separator) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    // Leading zeros add nothing; then at most 19 digits fit an exact 64-bit integer.
+    const char* const digitsStart = p;
+    while (p != end && *p == '0')
+        ++p;
+    std::uint64_t integer = 0;  // may wrap past 19 digits; the count below rejects that case
+    const char* const significantStart = p;
+    p = AccumulateDigits(p, end, integer);
+    std::int64_t significantDigits = p - significantStart;
+    std::int64_t fractionDigits = 0;
+    if (p != end && *p == separator) {
+        const char* const fractionStart = ++p;
+        if (significantDigits == 0) {  // zeros after the separator lead as well
+            while (p != end && *p == '0')
+                ++p;
+        }
+        const char* const fractionSignificant = p;
+        p = AccumulateDigits(p, end, integer);
+        significantDigits += p - fractionSignificant;
+        fractionDigits = p - fractionStart;
+    }
+    if (p == digitsStart || significantDigits > kMaxFastDigits)
+        return std::nullopt;
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-'))
+            negativeExponent = *p++ == '-';
+        while (p != end && static_cast<unsigned>(*p - '0') <= 9 && exponent < kExponentDigitLimit)
+            exponent = exponent * 10 + (*p++ - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    const std::int64_t power10 = exponent - fractionDigits;
+    if (p != end || power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
+        return std::nullopt;
+    const long double magnitude = ScaleExactly(integer, static_cast<int>(power10));
+    return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
     : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
 
 long double ParseNumber(std::string_view text, char decimalSeparator) {
+    if (const auto value = ParseShortNumber(text, decimalSeparator))
+        return *value;
+
     const auto number = Scan(text, decimalSeparator);
     if (!number)
         throw ConversionError(text);
@@ -143,9 +218,7 @@ long double ParseNumber(std::string_view text, char decimalSeparator) {
         for (std::size_t i = first; i <= last; ++i)
             integer = integer * 10 + static_cast<std::uint64_t>(digits[i] - '0');
         if (power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
-            // An exact integer and an exact power of ten: one rounding gives the nearest value.
-            const auto exactInteger = static_cast<long double>(integer);
-            magnitude = power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
+            magnitude = ScaleExactly(integer, static_cast<int>(power10));
         } else if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
             // Larger powers through 128-bit powers of ten, when they decide the rounding.
             magnitude = NearestExtendedFast(integer, static_cast<int>(power10));
@@ -177,15 +250,33 @@ constexpr std::array<std::uint64_t, 19> kPow10Int = [] {
     return table;
 }();
 
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Decimal digits of `value`, written from the end two at a time.
 int WriteUnsigned(char* out, std::uint64_t value) {
-    char reversed[20];
-    int length = 0;
-    do {
-        reversed[length++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = 0; i < length; ++i)
-        out[i] = reversed[length - 1 - i];
+    char buffer[20];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    while (value >= 100) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * value], 2);
+    } else {
+        *--p = static_cast<char>('0' + value);
+    }
+    const auto length = static_cast<int>(end - p);
+    std::memcpy(out, p, static_cast<std::size_t>(length));
     return length;
 }
 
