@@ -9,6 +9,7 @@ EMISSION_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils
+  fonts-wqy-microhei
 )
 
 emission_missing_packages() {
