@@ -11,33 +11,17 @@ for tool in Xvfb xdpyinfo xdotool xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 
-xvfb_pid=
+XVFB_PID=
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
-# A free display number: another server (or a parallel test) may hold any of them.
-for number in $(seq 91 190); do
-  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-  Xvfb ":$number" -noreset -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$number" xdpyinfo >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
-    export DISPLAY=":$number"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || { echo "FAIL: no X server could be started"; exit 1; }
+source "$(dirname "$0")/../../scripts/private_xvfb.sh"
+start_private_xvfb || { echo "FAIL: no X server could be started"; exit 1; }
 
 "$program" >/dev/null 2>&1 &
 program_pid=$!
