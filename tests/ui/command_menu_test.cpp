@@ -27,8 +27,9 @@ TEST_F(CommandMenuTest, TwelveEntriesInOrderWithoutShortcuts) {
     QStringList names;
     for (const QAction* entry : menu->actions()) {
         names << entry->objectName();
-        if (entry->isVisible())  // Qt reports a hidden action as disabled; triggering runs it all the same
+        if (entry->isVisible()) {  // Qt reports a hidden action as disabled; triggering runs it all the same
             EXPECT_TRUE(entry->isEnabled());
+        }
         EXPECT_TRUE(entry->shortcut().isEmpty());
         EXPECT_FALSE(entry->text().contains('&'));
     }
