@@ -7,11 +7,8 @@ cmake -S "$EMISSION_ROOT" -B "$EMISSION_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=
 cmake --build "$EMISSION_ROOT/build"
 
 program="$EMISSION_ROOT/build/src/ui/emission-calculator"
-if [ ! -x "$program" ]; then
-  echo "The window is not built yet; the core library and its tests are ready (scripts/test.sh)." >&2
-  exit 1
-fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+# The window needs a reachable X display (a Wayland desktop provides one through XWayland).
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   echo "No display to show the window on: run it on a desktop, or under a virtual one with 'xvfb-run -a $0'." >&2
   exit 1
 fi

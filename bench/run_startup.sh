@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs the start-up benchmark on a private Xvfb server. Usage: bench/run_startup.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+source "$root/scripts/private_xvfb.sh"
+start_private_xvfb || { echo "No X server could be started." >&2; exit 1; }
+trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+unset QT_QPA_PLATFORM
+"$build/bench/startup_benchmark" --benchmark_report_aggregates_only=true

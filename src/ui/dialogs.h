@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace emission::ui {
+
+// Every modal dialog and message box of the program goes through this interface, so that tests
+// can answer them without blocking. Texts are the program's own: a "\r" in a message stands for a
+// line break.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A one-line text input with OK and Cancel; the field starts empty and takes at most
+    // maxLength characters. The typed text on OK, nothing on Cancel or when the dialog is closed.
+    virtual std::optional<QString> InputLine(QWidget* owner, const QString& caption, const QString& prompt,
+                                             int maxLength) = 0;
+
+    // A message box with one OK button.
+    virtual void Message(QWidget* owner, const QString& title, const QString& text, QMessageBox::Icon icon) = 0;
+
+    // A file-open dialog offering the given filters (Qt's form, "Name (*.ext)"), the first one
+    // preselected; it starts with the name chosen last. The chosen name, or nothing on Cancel.
+    virtual std::optional<QString> OpenFileName(QWidget* owner, const QStringList& filters) = 0;
+};
+
+}  // namespace emission::ui

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace emission::ui {
+
+// Cell texts, the PM text and error messages are code page 936 (GBK) bytes in the core; these
+// are the only conversions between them and the window's Unicode texts.
+QString DecodeGbk(std::string_view bytes);
+// A character that code page 936 cannot hold becomes "?".
+std::string EncodeGbk(const QString& text);
+
+}  // namespace emission::ui

@@ -1,0 +1,25 @@
+#include "ui/live_cell_delegate.h"
+
+#include <QLineEdit>
+
+namespace emission::ui {
+
+QWidget* LiveCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex&) const {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    // A right-click on the editor opens the window's menu, as anywhere else on the grid.
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(editor, &QLineEdit::textEdited, this,
+            [this, editor] { emit const_cast<LiveCellDelegate*>(this)->commitData(editor); });
+    return editor;
+}
+
+void LiveCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* lineEdit = static_cast<QLineEdit*>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (lineEdit->text() != text)
+        lineEdit->setText(text);
+}
+
+}  // namespace emission::ui

@@ -1,0 +1,116 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QShortcut>
+
+#include "sheets/startup_contents.h"
+#include "ui/command_menu.h"
+#include "ui/panel_auto_size.h"
+#include "ui/regional_settings.h"
+#include "ui/sheet_grid_view.h"
+#include "ui/sheet_panel.h"
+#include "ui/sheet_table_model.h"
+
+namespace emission::ui {
+
+namespace {
+
+QString StartCaption() {
+    return QStringLiteral("压燃式发动机13-8-5各工况排放计算程序 10/12/2006 -KWL");
+}
+
+}  // namespace
+
+TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      uncaughtErrors_(dialogs, this) {
+    setObjectName("Form1");
+    setWindowTitle(StartCaption());
+    move(192, 111);
+    book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
+
+    // Designed components, in creation order (which is also the keyboard focus order).
+    GroupBox2 = new SheetPanel(QStringLiteral("计算结果："), this);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setGeometry(272, 24, 289, 193);
+    GroupBox2->hide();
+    StringGrid2 = new SheetGridView(false, GroupBox2);
+    StringGrid2->setObjectName("StringGrid2");
+    resultModel_ = new SheetTableModel(book_.StringGrid2, false, this);
+    StringGrid2->setModel(resultModel_);
+    GroupBox2->SetContent(StringGrid2);
+
+    GroupBox1 = new SheetPanel(QStringLiteral("试验数据："), this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(0, 0, 313, 233);
+    StringGrid1 = new SheetGridView(true, GroupBox1);
+    StringGrid1->setObjectName("StringGrid1");
+    dataModel_ = new SheetTableModel(book_.StringGrid1, true, this);
+    StringGrid1->setModel(dataModel_);
+    GroupBox1->SetContent(StringGrid1);
+
+    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setEditable(true);
+    ComboBox1->addItems({QStringLiteral("干基"), QStringLiteral("湿基")});
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setToolTip(QStringLiteral("默认为干基"));
+    ComboBox1->setGeometry(8, 48, 145, 21);
+    ComboBox1->hide();
+
+    PopupMenu1 = new CommandMenu(this);
+    ConnectCommand(PopupMenu1->kl, &TForm1::klClick);
+    ConnectCommand(PopupMenu1->N2, &TForm1::N2Click);
+    ConnectCommand(PopupMenu1->N3, &TForm1::N3Click);
+    ConnectCommand(PopupMenu1->N10, &TForm1::N10Click);
+    ConnectCommand(PopupMenu1->N11, &TForm1::N11Click);
+
+    auto* menuShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuShortcut, &QShortcut::activated, this, &TForm1::OpenMenuFromKeyboard);
+
+    autoSize_ = new PanelAutoSize(this, {GroupBox1, GroupBox2});
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    FillStartupContents(book_);
+    GroupBox2->resize(GroupBox2->width(), 477);
+    StringGrid2->resize(StringGrid2->width(), 460);
+    GroupBox1->resize(721, GroupBox1->height());
+    GroupBox1->resize(GroupBox1->width(), 229);
+    GroupBox2->resize(721, GroupBox2->height());
+    // The window's height follows the test-data panel: the auto-size rule fits the whole window.
+    autoSize_->Fit();
+}
+
+void TForm1::ConnectCommand(QAction* item, void (TForm1::*command)()) {
+    connect(item, &QAction::triggered, this, [this, command] { uncaughtErrors_.Run([this, command] { (this->*command)(); }); });
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->exec(event->globalPos());
+    event->accept();
+}
+
+void TForm1::OpenMenuFromKeyboard() {
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    const QPoint center = target->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, center, target->mapToGlobal(center));
+    QCoreApplication::sendEvent(target, &request);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
+    QWidget::changeEvent(event);
+}
+
+}  // namespace emission::ui

@@ -1,0 +1,66 @@
+// The commands of the context menu that compute and switch between the data and result views.
+#include <QAction>
+
+#include "calc/compute_run.h"
+#include "sheets/startup_contents.h"
+#include "ui/command_menu.h"
+#include "ui/dialogs.h"
+#include "ui/gbk_text.h"
+#include "ui/main_window.h"
+#include "ui/sheet_panel.h"
+#include "ui/sheet_table_model.h"
+
+namespace emission::ui {
+
+void TForm1::N2Click() {
+    try {
+        try {
+            ComputeResultSheet(book_);
+        } catch (...) {
+            resultModel_->CellsChanged();  // what the run wrote before failing stays and shows
+            throw;
+        }
+        resultModel_->CellsChanged();
+        GroupBox2->move(GroupBox2->x(), GroupBox1->y());
+        GroupBox1->hide();
+        GroupBox2->show();
+        PopupMenu1->N3->setVisible(true);
+        PopupMenu1->N2->setVisible(false);
+        PopupMenu1->N1->setVisible(false);
+        PopupMenu1->N7->setVisible(true);
+        PopupMenu1->N10->setVisible(false);
+        PopupMenu1->N6->setVisible(false);
+    } catch (...) {
+        PopupMenu1->N3->trigger();
+        dialogs_.Message(this, QStringLiteral("错误:"), QStringLiteral("请确认数据的准确性！\r请重新输入数据."),
+                         QMessageBox::Critical);
+    }
+}
+
+void TForm1::N3Click() {
+    GroupBox2->hide();
+    GroupBox1->show();
+    PopupMenu1->N3->setVisible(false);
+    PopupMenu1->N1->setVisible(true);
+    PopupMenu1->N2->setVisible(true);
+    PopupMenu1->N7->setVisible(false);
+    PopupMenu1->N10->setVisible(true);
+    PopupMenu1->N6->setVisible(true);
+}
+
+void TForm1::klClick() {
+    book_.state.PmText.clear();
+    if (const auto typed = dialogs_.InputLine(this, QStringLiteral("输入PM值："), QStringLiteral("ｇ/kW.h "), 255))
+        book_.state.PmText = EncodeGbk(*typed);
+    PopupMenu1->N2->trigger();
+}
+
+void TForm1::N10Click() {
+    ClearTestData(book_);
+    dataModel_->CellsChanged();
+}
+
+// The exit item is never shown and has no command: the window is closed through its title bar.
+void TForm1::N11Click() {}
+
+}  // namespace emission::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+namespace emission::ui {
+
+// The dialogs shown with Qt's own widgets.
+class QtDialogs : public Dialogs {
+public:
+    std::optional<QString> InputLine(QWidget* owner, const QString& caption, const QString& prompt,
+                                     int maxLength) override;
+    void Message(QWidget* owner, const QString& title, const QString& text, QMessageBox::Icon icon) override;
+    std::optional<QString> OpenFileName(QWidget* owner, const QStringList& filters) override;
+
+private:
+    QString lastOpenedName_;
+};
+
+}  // namespace emission::ui

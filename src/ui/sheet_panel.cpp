@@ -1,0 +1,23 @@
+#include "ui/sheet_panel.h"
+
+namespace emission::ui {
+
+SheetPanel::SheetPanel(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void SheetPanel::SetContent(QWidget* content) {
+    content_ = content;
+    content_->setGeometry(InnerArea());
+}
+
+QRect SheetPanel::InnerArea() const {
+    return QRect(kInnerLeft, kInnerTop, width() - kInnerLeft - kInnerRight,
+                 height() - kInnerTop - kInnerBottom);
+}
+
+void SheetPanel::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    if (content_)
+        content_->setGeometry(InnerArea());
+}
+
+}  // namespace emission::ui

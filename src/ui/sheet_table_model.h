@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include "sheets/sheet.h"
+
+namespace emission::ui {
+
+// Shows a core sheet to a grid view: the cells are the sheet's own texts (no copy is kept here),
+// decoded from code page 936 for display and encoded again when the user edits a cell. Row 0
+// and column 0 are the fixed headings: drawn sky blue, never selected or edited.
+class SheetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static inline const QColor kFixedCellColor{166, 202, 240};  // sky blue
+
+    SheetTableModel(Sheet& sheet, bool editable, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The core has written cells behind the model's back: the views draw them again.
+    void CellsChanged();
+
+private:
+    static bool IsFixed(const QModelIndex& index) { return index.row() == 0 || index.column() == 0; }
+
+    Sheet& sheet_;
+    bool editable_;
+};
+
+}  // namespace emission::ui

@@ -1,0 +1,75 @@
+#include <QContextMenuEvent>
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace emission::ui {
+namespace {
+
+using CommandMenuTest = WindowFixture;
+
+const QStringList kDataViewMenu{QStringLiteral("从文本中导入试验数据"), QStringLiteral("从粘贴板中导入试验数据"),
+                                QStringLiteral("输入PM值"), "-", QStringLiteral("进行计算"), "-",
+                                QStringLiteral("清空数据")};
+const QStringList kResultViewMenu{QStringLiteral("输入PM值"), "-", QStringLiteral("导出全部数据到文本"), "-",
+                                  QStringLiteral("重新输入数据")};
+
+// A right-click at the centre of the widget, as the window system reports it.
+void RightClick(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, centre, widget->mapToGlobal(centre));
+    QCoreApplication::sendEvent(widget, &click);
+}
+
+TEST_F(CommandMenuTest, TwelveEntriesInOrderWithoutShortcuts) {
+    const auto* menu = form.findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (const QAction* entry : menu->actions()) {
+        names << entry->objectName();
+        if (entry->isVisible()) {  // Qt reports a hidden action as disabled; triggering runs it all the same
+            EXPECT_TRUE(entry->isEnabled());
+        }
+        EXPECT_TRUE(entry->shortcut().isEmpty());
+        EXPECT_FALSE(entry->text().contains('&'));
+    }
+    EXPECT_EQ(names, (QStringList{"N6", "N1", "kl", "N4", "N2", "N7", "N8", "N3", "N9", "N10", "N5", "N11"}));
+    EXPECT_EQ(Item("N11")->text(), QStringLiteral("退出程序"));
+    EXPECT_FALSE(Item("N11")->isVisible());
+}
+
+TEST_F(CommandMenuTest, DataViewMenuOpensAnywhereInTheWindow) {
+    for (QWidget* target : {static_cast<QWidget*>(Grid("StringGrid1")->viewport()),
+                            static_cast<QWidget*>(Panel("GroupBox1")), static_cast<QWidget*>(&form)}) {
+        EXPECT_EQ(DrawnMenuOf([&] { RightClick(target); }), kDataViewMenu) << target->metaObject()->className();
+    }
+}
+
+TEST_F(CommandMenuTest, ResultViewMenuShowsItsOwnItems) {
+    FillComputableData();
+    Item("N2")->trigger();
+    ASSERT_TRUE(InResultView());
+    EXPECT_EQ(DrawnMenuOf([&] { RightClick(Grid("StringGrid2")->viewport()); }), kResultViewMenu);
+    EXPECT_EQ(DrawnMenuOf([&] { RightClick(Panel("GroupBox2")); }), kResultViewMenu);
+}
+
+TEST_F(CommandMenuTest, SeparatorsAreNeverFirstLastOrDoubled) {
+    for (const char* name : {"N6", "N1", "kl", "N2", "N10"})
+        Item(name)->setVisible(false);
+    Item("N7")->setVisible(true);
+    EXPECT_EQ(DrawnMenuOf([&] { RightClick(&form); }), QStringList{QStringLiteral("导出全部数据到文本")});
+}
+
+// The menu key is turned into a context-menu request by the X11 platform itself; the test on a
+// real X server covers it.
+TEST_F(CommandMenuTest, ShiftF10OpensTheMenu) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Grid("StringGrid1")->setFocus();
+    // Through the window, as the window system delivers keys, so that shortcuts apply.
+    QWindow* window = form.windowHandle();
+    EXPECT_EQ(DrawnMenuOf([&] { QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier); }), kDataViewMenu);
+}
+
+}  // namespace
+}  // namespace emission::ui

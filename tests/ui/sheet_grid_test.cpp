@@ -1,0 +1,87 @@
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace emission::ui {
+namespace {
+
+using SheetGrid = WindowFixture;
+
+TEST_F(SheetGrid, ShowsTheSheetTextsDecodedFromCodePage936) {
+    const QAbstractItemModel* data = Grid("StringGrid1")->model();
+    EXPECT_EQ(data->rowCount(), 11);
+    EXPECT_EQ(data->columnCount(), 14);
+    EXPECT_EQ(data->index(3, 0).data().toString(), QStringLiteral("T_Air_℃"));
+    EXPECT_EQ(data->index(10, 1).data().toString(), "0.0833");
+    EXPECT_EQ(data->index(0, 13).data().toString(), "13");
+    const QAbstractItemModel* results = Grid("StringGrid2")->model();
+    EXPECT_EQ(results->rowCount(), 24);
+    EXPECT_EQ(results->index(23, 0).data().toString(), "TATLE");
+}
+
+TEST_F(SheetGrid, HeadingsAreSkyBlueAndCannotBeSelectedOrEdited) {
+    const QAbstractItemModel* data = Grid("StringGrid1")->model();
+    for (const QModelIndex& heading : {data->index(0, 0), data->index(0, 5), data->index(6, 0)}) {
+        EXPECT_EQ(heading.data(Qt::BackgroundRole).value<QColor>(), QColor(166, 202, 240));
+        EXPECT_EQ(data->flags(heading), Qt::ItemIsEnabled);
+    }
+    EXPECT_FALSE(data->index(1, 1).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(SheetGrid, BothSheetsStartWithCellOneOneCurrent) {
+    for (const char* name : {"StringGrid1", "StringGrid2"}) {
+        QTableView* grid = Grid(name);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1)) << name;
+        EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection) << name;
+        EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems) << name;
+    }
+}
+
+TEST_F(SheetGrid, TypedTextBecomesTheCellTextAtEveryKeystroke) {
+    QTableView* grid = Grid("StringGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(2, 3));
+    QTest::keyClick(grid, '1');
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "1");
+    QTest::keyClick(editor, '.');
+    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "1.");
+    QTest::keyClick(editor, '5');
+    QInputMethodEvent chinese;  // Chinese text arrives from an input method
+    chinese.setCommitString(QStringLiteral("中"));
+    QCoreApplication::sendEvent(editor, &chinese);
+    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "1.5\xD6\xD0");  // "中" in code page 936
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, '-');
+    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "-1.5\xD6\xD0") << "the cursor stays where the user typed";
+}
+
+TEST_F(SheetGrid, CharacterOutsideCodePage936IsStoredAsQuestionMark) {
+    QAbstractItemModel* data = Grid("StringGrid1")->model();
+    ASSERT_TRUE(data->setData(data->index(1, 1), QStringLiteral("a\U0001F600b")));
+    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "a?b");
+}
+
+TEST_F(SheetGrid, ResultSheetIsReadOnly) {
+    QTableView* grid = Grid("StringGrid2");
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const QAbstractItemModel* results = grid->model();
+    EXPECT_EQ(results->flags(results->index(5, 5)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+TEST_F(SheetGrid, OnlyALeftPressMovesTheCurrentCell) {
+    QTableView* grid = Grid("StringGrid1");
+    const QPoint cell = grid->visualRect(grid->model()->index(4, 4)).center();
+    DrawnMenuOf([&] { QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cell); });
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cell);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(4, 4));
+}
+
+}  // namespace
+}  // namespace emission::ui

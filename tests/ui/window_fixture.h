@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <QGroupBox>
+#include <QTableView>
+
+#include "scripted_dialogs.h"
+#include "ui/main_window.h"
+
+namespace emission::ui {
+
+// A shown main window whose dialogs are answered by a script.
+class WindowFixture : public ::testing::Test {
+protected:
+    WindowFixture() { form.show(); }
+
+    QAction* Item(const char* name) { return form.findChild<QAction*>(name); }
+    QGroupBox* Panel(const char* name) { return form.findChild<QGroupBox*>(name); }
+    QTableView* Grid(const char* name) { return form.findChild<QTableView*>(name); }
+
+    // Data of every mode that computes without error.
+    void FillComputableData() {
+        const char* values[] = {"20", "600", "25", "1000", "50", "300", "100", "800", "100"};
+        for (int mode = 1; mode <= 13; ++mode)
+            for (int row = 1; row <= 9; ++row)
+                form.Book().StringGrid1.setText(mode, row, values[row - 1]);
+    }
+
+    // Runs `open`, which should open the context menu, and returns the entries the menu draws, in
+    // order ("-" for a separator); the menu is then closed. Empty when no menu opened.
+    static QStringList DrawnMenuOf(const std::function<void()>& open) {
+        QStringList drawn;
+        QTimer inspect;
+        QObject::connect(&inspect, &QTimer::timeout, [&drawn, &inspect] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            inspect.stop();
+            for (QAction* entry : menu->actions())
+                if (!menu->actionGeometry(entry).isEmpty())
+                    drawn << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+            menu->close();
+        });
+        inspect.start(5);
+        open();
+        return drawn;
+    }
+
+    bool InResultView() { return Panel("GroupBox2")->isVisible() && !Panel("GroupBox1")->isVisible(); }
+    bool InDataView() { return Panel("GroupBox1")->isVisible() && !Panel("GroupBox2")->isVisible(); }
+
+    ScriptedDialogs dialogs;
+    TForm1 form{dialogs};
+};
+
+}  // namespace emission::ui

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Starts the real program on a private Xvfb server and checks from outside the process that its
+# window appears with the start caption at its position, with a client area of 721 x 229 that
+# cannot be resized and no maximize function, and that the menu key opens the context menu.
+# Usage: window_on_x_server_test.sh PROGRAM
+set -euo pipefail
+program=$1
+caption='压燃式发动机13-8-5各工况排放计算程序 10/12/2006 -KWL'
+
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+XVFB_PID=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+source "$(dirname "$0")/../../scripts/private_xvfb.sh"
+start_private_xvfb || { echo "FAIL: no X server could be started"; exit 1; }
+
+"$program" >/dev/null 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --classname emission-calculator | head -n 1) || true
+[ -n "$window" ] || { echo "FAIL: the window did not appear"; exit 1; }
+
+failures=0
+expect() {  # expect WHAT ACTUAL EXPECTED
+  if [ "$2" == "$3" ]; then
+    echo "ok: $1 is $3"
+  else
+    echo "FAIL: $1 is '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+title=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+expect "caption" "$title" "$caption"
+
+# No window manager runs, so the X window is exactly the client area.
+info=$(xwininfo -id "$window")
+field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+expect "client area" "$(field Width) x $(field Height)" "721 x 229"
+expect "position" "$(field 'Absolute upper-left X'), $(field 'Absolute upper-left Y')" "192, 111"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+expect "minimum size" "$(sed -n 's/^.*minimum size: //p' <<<"$hints")" "721 by 229"
+expect "maximum size" "$(sed -n 's/^.*maximum size: //p' <<<"$hints")" "721 by 229"
+
+# _MOTIF_WM_HINTS: flags, functions, decorations, ...; function bit 16 is maximize.
+read -r _ functions _ < <(xprop -id "$window" _MOTIF_WM_HINTS | sed -n 's/^.*= //p' | tr -d ',')
+expect "maximize function" "$(( ${functions:-16} & 16 ))" "0"
+
+# The menu key over the window opens the context menu: a second window of the program appears.
+xdotool mousemove --window "$window" 300 120
+xdotool key Menu
+windows=1
+for _ in $(seq 50); do
+  windows=$(xdotool search --onlyvisible --classname emission-calculator | wc -l)
+  [ "$windows" -ge 2 ] && break
+  sleep 0.1
+done
+expect "shown windows after the menu key" "$windows" "2"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed"
+  exit 1
+fi
+echo "All window checks passed."
