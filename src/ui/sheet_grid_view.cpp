@@ -1,13 +1,17 @@
 #include "ui/sheet_grid_view.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "ui/live_cell_delegate.h"
 
 namespace emission::ui {
 
-SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent) {
+SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent), editable_(editable) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -36,6 +40,9 @@ SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent
 }
 
 void SheetGridView::setModel(QAbstractItemModel* model) {
+    // Connected before the view and its selection model connect themselves, so that they find the
+    // current cell already in range and do not move it on their own.
+    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, &SheetGridView::KeepCurrentCellInRange);
     QTableView::setModel(model);
     connect(model, &QAbstractItemModel::columnsInserted, this, &SheetGridView::FitLastSections);
     connect(model, &QAbstractItemModel::columnsRemoved, this, &SheetGridView::FitLastSections);
@@ -44,12 +51,120 @@ void SheetGridView::setModel(QAbstractItemModel* model) {
     setCurrentIndex(model->index(1, 1));
 }
 
+GridCoord SheetGridView::MouseCoord(int X, int Y) const {
+    const QModelIndex index = indexAt(QPoint(X, Y));
+    if (!index.isValid())
+        return {-1, -1};
+    return {index.column(), index.row()};
+}
+
+QRect SheetGridView::CellRect(int col, int row) const {
+    return visualRect(model()->index(row, col));
+}
+
+// Only a left press on a cell moves the current cell; a press on a heading does nothing, and a
+// right press just opens the context menu (the window sends that request after the press).
 void SheetGridView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton) {
+        leftPressOnHeading_ = !IsCell(indexAt(event->position().toPoint()));
+        if (!leftPressOnHeading_) {
+            QTableView::mousePressEvent(event);
+            emit Click();
+            return;
+        }
+    } else if (event->button() == Qt::RightButton) {
+        rightReleaseAwaited_ = true;
+    }
+    event->accept();
+}
+
+// An editable grid moves its current cell only by presses and keys; a read-only grid also
+// follows the pointer while the left button is held after a press on a cell.
+void SheetGridView::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && (editable_ || leftPressOnHeading_)) {
         event->accept();
         return;
     }
-    QTableView::mousePressEvent(event);
+    QTableView::mouseMoveEvent(event);
+}
+
+void SheetGridView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !leftPressOnHeading_)
+        QTableView::mouseReleaseEvent(event);
+    else
+        event->accept();
+    if (event->button() == Qt::RightButton)
+        rightReleaseAwaited_ = false;
+    const QPoint at = event->position().toPoint();
+    emit MouseUp(at.x(), at.y());
+}
+
+void SheetGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    leftPressOnHeading_ = !IsCell(indexAt(event->position().toPoint()));
+    if (leftPressOnHeading_)
+        event->accept();
+    else
+        QTableView::mouseDoubleClickEvent(event);  // a press on another cell than the first selects it
+    emit DblClick();
+}
+
+void SheetGridView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    if (currentIndex() != before)
+        emit Click();
+}
+
+// Tab and Backtab in the cell editor move the current cell too.
+void SheetGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const QModelIndex before = currentIndex();
+    QTableView::closeEditor(editor, hint);
+    if (currentIndex() != before)
+        emit Click();
+}
+
+// The keys never move the current cell onto a heading: a move that would stops at the first
+// row or column of cells.
+QModelIndex SheetGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex target = QTableView::moveCursor(cursorAction, modifiers);
+    if (!target.isValid())
+        return target;
+    return model()->index(std::max(target.row(), 1), std::max(target.column(), 1));
+}
+
+void SheetGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid())
+        emit SelectCell(current.column(), current.row());
+    QTableView::currentChanged(current, previous);
+}
+
+// The window's one context menu opens over all of it: the request goes on to the panel, from
+// where it reaches the window, and the menu is open and closed again when sendEvent returns.
+// The menu took the release of the right press that opened it, so that release is reported now,
+// at the point of the press; a button still held is reported when it is released.
+void SheetGridView::contextMenuEvent(QContextMenuEvent* event) {
+    emit ContextPopup();
+    QWidget* panel = parentWidget();
+    QContextMenuEvent request(event->reason(), panel->mapFromGlobal(event->globalPos()), event->globalPos(),
+                              event->modifiers());
+    QCoreApplication::sendEvent(panel, &request);
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse && rightReleaseAwaited_ &&
+        !(QGuiApplication::mouseButtons() & Qt::RightButton)) {
+        rightReleaseAwaited_ = false;
+        emit MouseUp(event->pos().x(), event->pos().y());
+    }
+}
+
+void SheetGridView::KeepCurrentCellInRange(const QModelIndex& parent, int first, int last) {
+    const QModelIndex current = currentIndex();
+    if (parent.isValid() || !current.isValid() || current.column() < first || current.column() > last)
+        return;
+    setCurrentIndex(model()->index(current.row(), first - 1));
 }
 
 void SheetGridView::FitLastSections() {

@@ -4,9 +4,21 @@
 
 namespace emission::ui {
 
+// A cell of a grid as (column, row), both from 0; -1 for both outside every cell.
+struct GridCoord {
+    int col;
+    int row;
+};
+
 // A grid of text cells in the look of the sheets: the model's row 0 and column 0 are the fixed
 // headings, columns 50 and rows 18 pixels high plus a one-pixel grid line, a sunken border of two
 // pixels, one cell selected at a time. An editable grid edits in place with free text.
+//
+// Only cells that are not headings become current: by a left press, by the keyboard, in a
+// read-only grid also by dragging with the left button held after a press on a cell, and by the
+// grid itself when its column count shrinks below the current column (the current cell then
+// goes to the new last column, same row). The notifications below come in the order of the
+// user's actions; a selection always comes before the click or double-click of its press.
 class SheetGridView : public QTableView {
     Q_OBJECT
 public:
@@ -20,14 +32,47 @@ public:
     // Also makes cell (1, 1) current, as both sheets come up.
     void setModel(QAbstractItemModel* model) override;
 
+    // Hit test: the cell under a point of the grid's own coordinates (its viewport), as the grid
+    // shows it.
+    GridCoord MouseCoord(int X, int Y) const;
+    // A cell's rectangle in the grid's own coordinates.
+    QRect CellRect(int col, int row) const;
+
+signals:
+    // The current cell changes to (col, row), whatever moved it.
+    void SelectCell(int col, int row);
+    // A left press on a cell that is not a heading, or a keyboard move of the current cell.
+    void Click();
+    // A left double-click anywhere on the grid.
+    void DblClick();
+    // The context menu is about to open over the grid.
+    void ContextPopup();
+    // A mouse button was released over the grid at (X, Y) in its own coordinates. For a right
+    // press, whose context menu takes the release, this comes once the menu has closed.
+    void MouseUp(int X, int Y);
+
 protected:
-    // Only a left press moves the current cell; a right press just opens the context menu.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    bool IsCell(const QModelIndex& index) const { return index.isValid() && index.row() > 0 && index.column() > 0; }
     // Each cell carries the grid line after it; the last row and column need none, so that all
     // cells fit exactly into n * (size + line) - line pixels without a scroll bar.
     void FitLastSections();
+    // Before columns go, a current cell among them moves to the last column that stays.
+    void KeepCurrentCellInRange(const QModelIndex& parent, int first, int last);
+
+    const bool editable_;
+    bool leftPressOnHeading_ = false;   // the last left press fell on a heading or outside the cells
+    bool rightReleaseAwaited_ = false;  // a right press opened the menu; its release is still to report
 };
 
 }  // namespace emission::ui

@@ -5,14 +5,14 @@
 namespace emission::ui {
 
 SheetTableModel::SheetTableModel(Sheet& sheet, bool editable, QObject* parent)
-    : QAbstractTableModel(parent), sheet_(sheet), editable_(editable) {}
+    : QAbstractTableModel(parent), sheet_(sheet), editable_(editable), shownColumns_(sheet.colCount()) {}
 
 int SheetTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : sheet_.rowCount();
 }
 
 int SheetTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : sheet_.colCount();
+    return parent.isValid() ? 0 : shownColumns_;
 }
 
 QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
@@ -49,6 +49,19 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const {
 void SheetTableModel::CellsChanged() {
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void SheetTableModel::ColumnCountChanged() {
+    const int count = sheet_.colCount();
+    if (count < shownColumns_) {
+        beginRemoveColumns({}, count, shownColumns_ - 1);
+        shownColumns_ = count;
+        endRemoveColumns();
+    } else if (count > shownColumns_) {
+        beginInsertColumns({}, shownColumns_, count - 1);
+        shownColumns_ = count;
+        endInsertColumns();
+    }
 }
 
 }  // namespace emission::ui

@@ -25,12 +25,16 @@ public:
 
     // The core has written cells behind the model's back: the views draw them again.
     void CellsChanged();
+    // The core has changed the sheet's column count: the views gain or lose the columns at its
+    // end (the texts of columns beyond the count stay in the sheet).
+    void ColumnCountChanged();
 
 private:
     static bool IsFixed(const QModelIndex& index) { return index.row() == 0 || index.column() == 0; }
 
     Sheet& sheet_;
     bool editable_;
+    int shownColumns_;  // the count the views know, until ColumnCountChanged tells them the sheet's
 };
 
 }  // namespace emission::ui
