@@ -1,13 +1,13 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QShortcut>
 
 #include "sheets/startup_contents.h"
+#include "ui/basis_selector.h"
 #include "ui/command_menu.h"
 #include "ui/panel_auto_size.h"
 #include "ui/regional_settings.h"
@@ -55,14 +55,9 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     StringGrid1->setModel(dataModel_);
     GroupBox1->SetContent(StringGrid1);
 
-    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1 = new BasisSelector(GroupBox1);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems({QStringLiteral("干基"), QStringLiteral("湿基")});
-    ComboBox1->setCurrentIndex(0);
-    ComboBox1->setToolTip(QStringLiteral("默认为干基"));
     ComboBox1->setGeometry(8, 48, 145, 21);
-    ComboBox1->hide();
 
     PopupMenu1 = new CommandMenu(this);
     ConnectCommand(PopupMenu1->kl, &TForm1::klClick);
@@ -73,6 +68,8 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
 
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     connect(menuShortcut, &QShortcut::activated, this, &TForm1::OpenMenuFromKeyboard);
+
+    ConnectSheetHandlers();
 
     autoSize_ = new PanelAutoSize(this, {GroupBox1, GroupBox2});
     FormCreate();

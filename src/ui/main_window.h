@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
+#include "sheets/cycle_switch.h"
 #include "sheets/workbook.h"
 #include "ui/uncaught_error.h"
 
-class QComboBox;
-
 namespace emission::ui {
 
+class BasisSelector;
 class CommandMenu;
 class Dialogs;
 class PanelAutoSize;
@@ -43,6 +43,26 @@ private:
     void N10Click();  // clear the test data
     void N11Click();  // exit item: no command
 
+    // Selections and mouse actions on the sheets, and the basis selector (main_window_tracking.cpp).
+    void ConnectSheetHandlers();
+    void StringGrid1SelectCell(int ACol, int ARow);  // DataCol, DataRow := the cell
+    void StringGrid2SelectCell(int ACol, int ARow);  // ResultRow := the row
+    void StringGrid1Click();                         // hides the selector
+    void StringGrid1ContextPopup();                  // hides the selector; the menu then opens
+    void StringGrid1MouseUp(int X, int Y);           // selector over a gas heading, or the cycle switch
+    void ShowBasisSelector(int ACol, int ARow);
+    void ComboBox1Change();                          // stores the choice in the targeted flag
+
+    // The window's steps of a cycle switch (main_window_cycle_switch.cpp).
+    CycleSwitchWindowSteps CycleSwitchSteps();
+
+    // Connects a notification to a handler that runs through the default error handler.
+    template <class Sender, class... Args>
+    void ConnectHandler(Sender* sender, void (Sender::*notification)(Args...), void (TForm1::*handler)(Args...)) {
+        connect(sender, notification, this,
+                [this, handler](Args... args) { uncaughtErrors_.Run([&] { (this->*handler)(args...); }); });
+    }
+
     // Every command runs through the default error handler, whether chosen or triggered by code.
     void ConnectCommand(QAction* item, void (TForm1::*command)());
     // Shift+F10 opens the menu as the menu key does, over the widget that has the focus.
@@ -56,7 +76,7 @@ private:
     SheetGridView* StringGrid2;
     SheetPanel* GroupBox1;
     SheetGridView* StringGrid1;
-    QComboBox* ComboBox1;
+    BasisSelector* ComboBox1;
     CommandMenu* PopupMenu1;
 
     SheetTableModel* dataModel_;

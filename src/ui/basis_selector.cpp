@@ -1,0 +1,22 @@
+#include "ui/basis_selector.h"
+
+#include <QLineEdit>
+
+namespace emission::ui {
+
+BasisSelector::BasisSelector(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    addItems({QStringLiteral("干基"), QStringLiteral("湿基")});
+    setCurrentIndex(0);
+    setToolTip(QStringLiteral("默认为干基"));
+    hide();
+    // Only the user's actions: setting the item or the text from code emits neither.
+    connect(this, &QComboBox::activated, this, &BasisSelector::Change);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &BasisSelector::Change);
+}
+
+int BasisSelector::ItemIndex() const {
+    return findText(currentText());
+}
+
+}  // namespace emission::ui
