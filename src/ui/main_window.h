@@ -56,6 +56,10 @@ private:
     // The window's steps of a cycle switch (main_window_cycle_switch.cpp).
     CycleSwitchWindowSteps CycleSwitchSteps();
 
+    // Double-click on the result sheet: the comparison with the Euro II limits
+    // (main_window_assessment.cpp).
+    void StringGrid2DblClick();
+
     // Connects a notification to a handler that runs through the default error handler.
     template <class Sender, class... Args>
     void ConnectHandler(Sender* sender, void (Sender::*notification)(Args...), void (TForm1::*handler)(Args...)) {

@@ -13,6 +13,7 @@ void TForm1::ConnectSheetHandlers() {
     ConnectHandler(StringGrid1, &SheetGridView::ContextPopup, &TForm1::StringGrid1ContextPopup);
     ConnectHandler(StringGrid1, &SheetGridView::MouseUp, &TForm1::StringGrid1MouseUp);
     ConnectHandler(StringGrid2, &SheetGridView::SelectCell, &TForm1::StringGrid2SelectCell);
+    ConnectHandler(StringGrid2, &SheetGridView::DblClick, &TForm1::StringGrid2DblClick);
     ConnectHandler(ComboBox1, &BasisSelector::Change, &TForm1::ComboBox1Change);
 }
 
