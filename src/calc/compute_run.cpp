@@ -50,10 +50,11 @@ void ComputeResultSheet(Workbook& book) {
     Sheet& results = book.StringGrid2;
     const auto read = [&](int col, int row) { return Ext(ParseNumber(results.text(col, row), separator)); };
 
+    NumberBuffer buffer;
     const PerModeQuantities quantities(book);
     for (std::int32_t col = 1; col <= modeCount; ++col)
         for (const auto& [row, quantity] : kPerModeRows)
-            results.setText(col, row, FormatGeneral((quantities.*quantity)(col), separator));
+            results.setText(col, row, FormatGeneralInto(buffer, (quantities.*quantity)(col), separator));
 
     for (const RunningSum& sum : kRunningSums) {
         if (modeCount >= 1)
@@ -61,7 +62,7 @@ void ComputeResultSheet(Workbook& book) {
         for (std::int32_t col = 2; col <= modeCount; ++col) {
             const Ext previous = read(col - 1, sum.sumRow);
             const Ext total = previous + read(col, sum.sourceRow);
-            results.setText(col, sum.sumRow, FormatGeneral(total.value(), separator));
+            results.setText(col, sum.sumRow, FormatGeneralInto(buffer, total.value(), separator));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -242,10 +243,10 @@ struct KeptDigits {
     int exponent;
 };
 
-constexpr std::array<std::uint64_t, 19> kPow10Int = [] {
-    std::array<std::uint64_t, 19> table{};
+constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
+    std::array<std::uint64_t, 20> table{};
     table[0] = 1;
-    for (int i = 1; i < 19; ++i)
+    for (int i = 1; i < 20; ++i)
         table[i] = table[i - 1] * 10;
     return table;
 }();
@@ -259,11 +260,17 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
-// Decimal digits of `value`, written from the end two at a time.
+// Number of decimal digits of `value` (1 for 0).
+int DigitCount(std::uint64_t value) {
+    const int bits = 64 - std::countl_zero(value | 1);
+    const int estimate = (bits * 1233) >> 12;  // bits * log10(2), never above the count
+    return estimate + (value >= kPow10Int[estimate] ? 1 : 0);
+}
+
+// Decimal digits of `value` into `out`, written from the end two at a time; returns the count.
 int WriteUnsigned(char* out, std::uint64_t value) {
-    char buffer[20];
-    char* const end = buffer + sizeof buffer;
-    char* p = end;
+    const int length = DigitCount(value);
+    char* p = out + length;
     while (value >= 100) {
         p -= 2;
         std::memcpy(p, &kDigitPairs[2 * (value % 100)], 2);
@@ -275,17 +282,17 @@ int WriteUnsigned(char* out, std::uint64_t value) {
     } else {
         *--p = static_cast<char>('0' + value);
     }
-    const auto length = static_cast<int>(end - p);
-    std::memcpy(out, p, static_cast<std::size_t>(length));
     return length;
 }
 
-KeptDigits RoundTo(const DecimalDigits18& decimal, int kept) {
+// Inlined so that the general form's constant digit count turns the divisions into multiplications.
+[[gnu::always_inline]] inline KeptDigits RoundTo(const DecimalDigits18& decimal, int kept) {
     const std::uint64_t divisor = kPow10Int[18 - kept];
     std::uint64_t rounded = decimal.digits / divisor;
     if (divisor > 1 && decimal.digits % divisor >= divisor / 2)
         ++rounded;
-    KeptDigits result{};
+    KeptDigits result;
+    result.length = 0;
     result.exponent = decimal.exponent;
     if (rounded == 0)  // nothing kept and the first dropped digit below 5
         return result;
@@ -303,6 +310,7 @@ KeptDigits RoundTo(const DecimalDigits18& decimal, int kept) {
 // and an exponent of "E-4951".
 class NumberWriter {
 public:
+    explicit NumberWriter(NumberBuffer& buffer) : text_(buffer.data()) {}
     void Put(char c) { text_[length_++] = c; }
     void Put(const char* digits, int count) {
         std::memcpy(text_ + length_, digits, static_cast<std::size_t>(count));
@@ -327,20 +335,22 @@ public:
         PutZeros(std::max(0, minExponentDigits - length));
         Put(exponentText, length);
     }
-    std::string Text() const { return std::string(text_, static_cast<std::size_t>(length_)); }
+    std::string_view Text() const { return {text_, static_cast<std::size_t>(length_)}; }
 
 private:
-    char text_[40];
+    char* text_;
     int length_ = 0;
 };
 
 }  // namespace
 
-std::string FormatGeneral(long double value, char decimalSeparator) {
-    if (value == 0.0L)
-        return "0";
+std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char decimalSeparator) {
+    NumberWriter out(buffer);
+    if (value == 0.0L) {
+        out.Put('0');
+        return out.Text();
+    }
     const KeptDigits digits = RoundTo(ToDecimalDigits18(value), 15);
-    NumberWriter out;
     if (std::signbit(value))
         out.Put('-');
     const int e = digits.exponent + 1;  // value = 0.d1d2... * 10^e
@@ -363,8 +373,8 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
     return out.Text();
 }
 
-std::string FormatFixed4(long double value, char decimalSeparator) {
-    NumberWriter out;
+std::string_view FormatFixed4Into(NumberBuffer& buffer, long double value, char decimalSeparator) {
+    NumberWriter out(buffer);
     const DecimalDigits18 decimal =
         value == 0.0L ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
     if (decimal.digits != 0 && decimal.exponent >= 18) {  // too large for the fixed form
@@ -391,6 +401,16 @@ std::string FormatFixed4(long double value, char decimalSeparator) {
     for (int position = integerLength; position < integerLength + 4; ++position)
         out.Put(position >= 0 && position < digits.length ? digits.text[position] : '0');
     return out.Text();
+}
+
+std::string FormatGeneral(long double value, char decimalSeparator) {
+    NumberBuffer buffer;
+    return std::string(FormatGeneralInto(buffer, value, decimalSeparator));
+}
+
+std::string FormatFixed4(long double value, char decimalSeparator) {
+    NumberBuffer buffer;
+    return std::string(FormatFixed4Into(buffer, value, decimalSeparator));
 }
 
 }  // namespace emission

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,5 +27,11 @@ std::string FormatGeneral(long double value, char decimalSeparator = '.');
 
 // Exactly four decimals ("-12.3400"); values of 1E18 or more as "d.dddE0018".
 std::string FormatFixed4(long double value, char decimalSeparator = '.');
+
+// Room for any text of the two forms; the Into variants write there without allocating and
+// return the text, which lives as long as the buffer.
+using NumberBuffer = std::array<char, 40>;
+std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char decimalSeparator = '.');
+std::string_view FormatFixed4Into(NumberBuffer& buffer, long double value, char decimalSeparator = '.');
 
 }  // namespace emission

@@ -26,16 +26,19 @@ const std::string& Sheet::text(int col, int row) const {
     return static_cast<std::size_t>(col) < cells.size() ? cells[col] : kEmptyText;
 }
 
-void Sheet::setText(int col, int row, std::string text) {
+void Sheet::setText(int col, int row, std::string_view text) {
     if (row < 0 || row >= rowCount_ || col < 0)
         throw std::out_of_range("cell outside the sheet");
     auto& cells = rows_[row];
     if (static_cast<std::size_t>(col) >= cells.size()) {
         if (text.empty())
             return;  // an unwritten cell already reads as empty
+        std::string copy(text);  // `text` may lie in this row, which the resize moves
         cells.resize(col + 1);
+        cells[col] = std::move(copy);
+        return;
     }
-    cells[col] = std::move(text);
+    cells[col].assign(text);  // reuses the cell's storage
 }
 
 }  // namespace emission

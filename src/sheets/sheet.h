@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace emission {
@@ -19,7 +20,7 @@ public:
     // The text of a cell; the empty text for a cell never written (also beyond the column count).
     const std::string& text(int col, int row) const;
     // Any column from 0 up is accepted, also one beyond the current count (a hidden cell).
-    void setText(int col, int row, std::string text);
+    void setText(int col, int row, std::string_view text);
 
 private:
     int colCount_;

@@ -26,6 +26,16 @@ TEST(SheetTest, HiddenColumnsKeepTheirTexts) {
     EXPECT_EQ(sheet.text(40, 2), "pasted beyond the last column");
 }
 
+TEST(SheetTest, CopiesACellOfTheSameRowWhileTheRowGrows) {
+    Sheet sheet(14, 11);
+    const std::string longText(100, 'x');  // beyond any short-string buffer
+    sheet.setText(1, 4, longText);
+    sheet.setText(30, 4, sheet.text(1, 4));
+    EXPECT_EQ(sheet.text(30, 4), longText);
+    sheet.setText(1, 4, sheet.text(1, 4));
+    EXPECT_EQ(sheet.text(1, 4), longText);
+}
+
 TEST(SheetTest, WritingOutsideTheRowsIsRefused) {
     Sheet sheet(2, 3);
     EXPECT_THROW(sheet.setText(0, 3, "x"), std::out_of_range);
