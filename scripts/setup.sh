@@ -8,7 +8,7 @@ EMISSION_PACKAGES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils libxcb1-dev
+  xvfb xdotool x11-utils libxcb1-dev libxcb-damage0-dev
   fonts-wqy-microhei
 )
 
