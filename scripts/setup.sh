@@ -9,7 +9,7 @@ EMISSION_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils libxcb1-dev libxcb-damage0-dev
-  fonts-wqy-microhei
+  libfontconfig-dev fonts-wqy-microhei
 )
 
 emission_missing_packages() {
