@@ -35,6 +35,10 @@ QStringList InterfaceFontFamilies(const QStringList& installed) {
 
 void SetUpApplication(QApplication& app) {
     app.setDesktopFileName(QStringLiteral("emission-calculator"));
+    // The classic style draws a panel as an etched frame with its caption in the top border, all
+    // with lines. (Fusion draws that frame from an image, and the first image read makes Qt load
+    // every image-format plugin before the window's first paint.)
+    QApplication::setStyle(QStringLiteral("Windows"));
     // The nearest face to "MS Sans Serif" at 11 pixels, falling back to a face with Chinese glyphs,
     // hinted as the system's font configuration says.
     const QStringList families = InterfaceFontFamilies(QFontDatabase::families());

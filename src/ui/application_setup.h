@@ -17,7 +17,7 @@ QString ApplicationTitle();
 QStringList InterfaceFontFamilies(const QStringList& installed);
 
 // Program-wide settings made once at start, before the main window is created: the desktop entry
-// that names the program on the task bar, and the typeface that every component uses.
+// that names the program on the task bar, the style and the typeface that every component uses.
 void SetUpApplication(QApplication& app);
 
 }  // namespace emission::ui
