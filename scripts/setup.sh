@@ -8,8 +8,8 @@ EMISSION_PACKAGES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils libxcb1-dev
-  fonts-wqy-microhei
+  xvfb xdotool x11-utils libxcb1-dev libxcb-damage0-dev
+  libfontconfig-dev fonts-wqy-microhei
 )
 
 emission_missing_packages() {
