@@ -38,8 +38,11 @@ void AnswerModals(std::vector<std::function<void(QWidget*)>> answers, const std:
         if (!modal)
             return;
         if (modal != answered && next < answers.size()) {
+            // Answered from the event loop, not from inside this poll: a dialog that the answer
+            // opens in turn is then seen by the poll as well.
             answered = modal;
-            answers[next++](modal);
+            QMetaObject::invokeMethod(
+                modal, [&answer = answers[next++], modal] { answer(modal); }, Qt::QueuedConnection);
         } else if (modal != open) {
             open = modal;
             openFor.start();
