@@ -24,8 +24,9 @@ public:
     // A message box with one OK button.
     virtual void Message(QWidget* owner, const QString& title, const QString& text, QMessageBox::Icon icon) = 0;
 
-    // A file-open dialog offering the given filters (Qt's form, "Name (*.ext)"), the first one
-    // preselected; it starts with the name chosen last. The chosen name, or nothing on Cancel.
+    // A file-open dialog offering the given filters (Qt's form, "Name (*.ext)"; only the names are
+    // shown), the first one preselected; it starts with the name chosen last and accepts a typed
+    // name that does not exist. The chosen name, or nothing on Cancel.
     virtual std::optional<QString> OpenFileName(QWidget* owner, const QStringList& filters) = 0;
 };
 

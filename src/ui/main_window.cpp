@@ -60,8 +60,11 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     ComboBox1->setGeometry(8, 48, 145, 21);
 
     PopupMenu1 = new CommandMenu(this);
+    ConnectCommand(PopupMenu1->N6, &TForm1::N6Click);
+    ConnectCommand(PopupMenu1->N1, &TForm1::N1Click);
     ConnectCommand(PopupMenu1->kl, &TForm1::klClick);
     ConnectCommand(PopupMenu1->N2, &TForm1::N2Click);
+    ConnectCommand(PopupMenu1->N7, &TForm1::N7Click);
     ConnectCommand(PopupMenu1->N3, &TForm1::N3Click);
     ConnectCommand(PopupMenu1->N10, &TForm1::N10Click);
     ConnectCommand(PopupMenu1->N11, &TForm1::N11Click);

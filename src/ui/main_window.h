@@ -67,6 +67,11 @@ private:
                 [this, handler](Args... args) { uncaughtErrors_.Run([&] { (this->*handler)(args...); }); });
     }
 
+    // Data exchange commands (main_window_exchange.cpp).
+    void N6Click();  // import the test data from a text file chosen in OpenDialog1
+    void N1Click();  // paste one row from the clipboard into the row selected last
+    void N7Click();  // export both sheets to a text file
+
     // Every command runs through the default error handler, whether chosen or triggered by code.
     void ConnectCommand(QAction* item, void (TForm1::*command)());
     // Shift+F10 opens the menu as the menu key does, over the widget that has the focus.

@@ -30,8 +30,9 @@ void QtDialogs::Message(QWidget* owner, const QString& title, const QString& tex
 
 std::optional<QString> QtDialogs::OpenFileName(QWidget* owner, const QStringList& filters) {
     QFileDialog dialog(owner);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (!lastOpenedName_.isEmpty())
         dialog.selectFile(lastOpenedName_);

@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    // The message of a core error is code page 936 text.
+    // The message is decoded from the encoding that its kind of error writes.
     void Show(const std::exception& error);
 
     Dialogs& dialogs_;

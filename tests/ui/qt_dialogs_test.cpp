@@ -4,11 +4,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,17 +24,32 @@
 namespace emission::ui {
 namespace {
 
-// Answers each modal dialog that opens while `run` executes, in turn, with the next answer.
+// Answers each modal dialog that opens while `run` executes, in turn, with the next answer. A
+// dialog that stays open unanswered (one not expected, or one its answer did not close) is closed
+// after a while and counts as a failure, so that a fault cannot hang the test.
 void AnswerModals(std::vector<std::function<void(QWidget*)>> answers, const std::function<void()>& run) {
     std::size_t next = 0;
-    QWidget* answered = nullptr;
+    QPointer<QWidget> answered;  // null again once that dialog is gone: the next may take its address
+    QPointer<QWidget> open;
+    QElapsedTimer openFor;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == answered || next == answers.size())
+        if (!modal)
             return;
-        answered = modal;
-        answers[next++](modal);
+        if (modal != answered && next < answers.size()) {
+            // Answered from the event loop, not from inside this poll: a dialog that the answer
+            // opens in turn is then seen by the poll as well.
+            answered = modal;
+            QMetaObject::invokeMethod(
+                modal, [&answer = answers[next++], modal] { answer(modal); }, Qt::QueuedConnection);
+        } else if (modal != open) {
+            open = modal;
+            openFor.start();
+        } else if (openFor.hasExpired(10000)) {
+            ADD_FAILURE() << "a dialog stayed open: " << modal->windowTitle().toStdString();
+            modal->close();
+        }
     });
     poll.start(5);
     run();
@@ -75,35 +95,89 @@ TEST(QtDialogs, CancelledInputGivesNothing) {
     EXPECT_FALSE(answer.has_value());
 }
 
-TEST(QtDialogs, OpenDialogOffersTheFiltersAndStartsWithTheNameChosenLast) {
+// The names a file dialog lists in its folder, read again until `awaited` is among them or the
+// folder has had time to load.
+QStringList ListedNames(QFileDialog* dialog, const QString& awaited) {
+    auto* list = dialog->findChild<QListView*>("listView");
+    QStringList names;
+    QDeadlineTimer deadline(3000);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        names.clear();
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    } while (!names.contains(awaited) && !deadline.hasExpired());
+    return names;
+}
+
+// Types a file name into a file dialog's name field, as the user would: with the field focused,
+// typing replaces the selection in the file list.
+void TypeName(QFileDialog* dialog, const QString& name) {
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QApplication::setActiveWindow(dialog);
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, name);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST(QtDialogs, ImportUsesTheOpenDialogThatRemembersTheNameAndTheNoticeBox) {
     QTemporaryDir dir;
-    const QString name = dir.filePath("modes.txt");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QStringList filters{QStringLiteral("文本文件(*.txt)"), "*.* (*)"};
+    const QString modes = dir.filePath("modes.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EMISSION_TEST_DATA_DIR "/import_13_crlf.txt"), modes));
+    QFile noDot(dir.filePath("README"));
+    ASSERT_TRUE(noDot.open(QIODevice::WriteOnly));
+    noDot.close();
 
     QtDialogs dialogs;
-    std::optional<QString> chosen;
+    TForm1 form(dialogs);
+    form.show();
+    QStringList shownFilters, listedAsText, listedAsAll;
     AnswerModals({[&](QWidget* modal) {
                      auto* dialog = qobject_cast<QFileDialog*>(modal);
                      ASSERT_NE(dialog, nullptr);
-                     EXPECT_EQ(dialog->nameFilters(), filters);
-                     EXPECT_EQ(dialog->selectedNameFilter(), filters[0]);
-                     dialog->selectFile(name);
+                     auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+                     for (int i = 0; i < types->count(); ++i)
+                         shownFilters << types->itemText(i);
+                     EXPECT_EQ(types->currentIndex(), 0);
+                     dialog->setDirectory(dir.path());
+                     listedAsText = ListedNames(dialog, "modes.txt");
+                     dialog->selectNameFilter(dialog->nameFilters().value(1));
+                     listedAsAll = ListedNames(dialog, "README");
+                     TypeName(dialog, "modes.txt");
                      static_cast<QDialog*>(dialog)->accept();
                  }},
-                 [&] { chosen = dialogs.OpenFileName(nullptr, filters); });
-    EXPECT_EQ(chosen, name);
+                 [&] { form.findChild<QAction*>("N6")->trigger(); });
+    EXPECT_EQ(shownFilters, (QStringList{QStringLiteral("文本文件(*.txt)"), "*.*"}));
+    EXPECT_EQ(listedAsText, QStringList{"modes.txt"});
+    EXPECT_EQ(listedAsAll, (QStringList{"modes.txt", "README"}));
+    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
 
-    QStringList preselected;
+    // The next import offers the name chosen last; a typed name that does not exist is accepted,
+    // and the import answers it with its notice.
+    QStringList offered;
+    QString noticeText;
     AnswerModals({[&](QWidget* modal) {
-                     preselected = qobject_cast<QFileDialog*>(modal)->selectedFiles();
-                     qobject_cast<QDialog*>(modal)->reject();
-                 }},
-                 [&] { chosen = dialogs.OpenFileName(nullptr, filters); });
-    EXPECT_EQ(preselected, QStringList{name});
-    EXPECT_FALSE(chosen.has_value());
+                      auto* dialog = qobject_cast<QFileDialog*>(modal);
+                      ASSERT_NE(dialog, nullptr);
+                      offered = dialog->selectedFiles();
+                      TypeName(dialog, "missing.txt");
+                      static_cast<QDialog*>(dialog)->accept();
+                  },
+                  [&](QWidget* modal) {
+                      auto* box = qobject_cast<QMessageBox*>(modal);
+                      ASSERT_NE(box, nullptr);
+                      EXPECT_EQ(box->windowTitle(), QStringLiteral("注意："));
+                      EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+                      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                      EXPECT_EQ(box->parentWidget(), &form);
+                      noticeText = box->findChild<QLabel*>("qt_msgbox_label")->text();
+                      box->button(QMessageBox::Ok)->click();
+                  }},
+                 [&] { form.findChild<QAction*>("N6")->trigger(); });
+    EXPECT_EQ(offered, QStringList{modes});
+    EXPECT_EQ(noticeText, QStringLiteral("请注意你的数据文件是否规范！"));
+    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
 }
 
 }  // namespace

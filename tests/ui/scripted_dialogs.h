@@ -27,16 +27,13 @@ public:
     std::vector<InputRequest> inputs;
     std::vector<MessageShown> messages;
     std::function<void()> onMessage;  // runs while a message box would be open
+    std::deque<std::optional<QString>> openAnswers;  // file names for the file-open dialog, as inputAnswers
+    int openDialogsShown = 0;
 
     std::optional<QString> InputLine(QWidget*, const QString& caption, const QString& prompt,
                                      int maxLength) override {
         inputs.push_back({caption, prompt, maxLength});
-        std::optional<QString> answer;
-        if (!inputAnswers.empty()) {
-            answer = inputAnswers.front();
-            inputAnswers.pop_front();
-        }
-        return answer;
+        return NextAnswer(inputAnswers);
     }
 
     void Message(QWidget*, const QString& title, const QString& text, QMessageBox::Icon icon) override {
@@ -45,7 +42,21 @@ public:
             onMessage();
     }
 
-    std::optional<QString> OpenFileName(QWidget*, const QStringList&) override { return std::nullopt; }
+    std::optional<QString> OpenFileName(QWidget*, const QStringList&) override {
+        ++openDialogsShown;
+        return NextAnswer(openAnswers);
+    }
+
+private:
+    // The next scripted answer; Cancel once the script has run out.
+    static std::optional<QString> NextAnswer(std::deque<std::optional<QString>>& answers) {
+        std::optional<QString> answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        return answer;
+    }
 };
 
 }  // namespace emission::ui

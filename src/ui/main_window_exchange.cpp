@@ -1,0 +1,68 @@
+// The data exchange commands of the context menu: import from a text file, paste of one row from
+// the clipboard, and export of both sheets to a text file. The work is the core's; these
+// handlers ask the user, convert at the Qt boundary and show the outcome.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <filesystem>
+#include <string>
+
+#include "exchange/export_file_name.h"
+#include "exchange/export_text.h"
+#include "exchange/import_file.h"
+#include "exchange/line_file_writer.h"
+#include "exchange/paste_row.h"
+#include "ui/dialogs.h"
+#include "ui/gbk_text.h"
+#include "ui/main_window.h"
+#include "ui/sheet_table_model.h"
+
+namespace emission::ui {
+
+namespace {
+
+// OpenDialog1's two filters, each a name followed by its patterns in parentheses: the dialog
+// shows the names "文本文件(*.txt)" and "*.*", and the second lists every file, also one whose
+// name has no dot.
+QStringList OpenDialog1Filters() {
+    return {QStringLiteral("文本文件(*.txt) (*.txt)"), QStringLiteral("*.* (*)")};
+}
+
+// A file name as the user chose or typed it, in the file system's own encoding.
+std::filesystem::path NativePath(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+}  // namespace
+
+void TForm1::N6Click() {
+    try {
+        const std::optional<QString> chosen = dialogs_.OpenFileName(this, OpenDialog1Filters());
+        if (!chosen)
+            return;
+        ImportTestData(book_, NativePath(*chosen));  // writes nothing unless every line it needs is there
+        dataModel_->CellsChanged();
+    } catch (...) {
+        dialogs_.Message(this, QStringLiteral("注意："), QStringLiteral("请注意你的数据文件是否规范！"),
+                         QMessageBox::NoIcon);
+    }
+}
+
+void TForm1::N1Click() {
+    // A clipboard without text gives the empty text.
+    PasteRow(book_, EncodeGbk(QGuiApplication::clipboard()->text()));
+    dataModel_->CellsChanged();
+}
+
+// Errors reach the default error box; the file error names the file with its full path.
+void TForm1::N7Click() {
+    const std::vector<std::string> lines = BuildExportLines(book_);
+    const std::optional<QString> entered = dialogs_.InputLine(
+        this, QStringLiteral("输入文件路径及名称 "), QStringLiteral("默认为当前路径：　　　　　　　　　"), 255);
+    if (!entered)
+        return;
+    WriteLinesFile(ExportFilePath(NativePath(*entered)), lines);
+}
+
+}  // namespace emission::ui
