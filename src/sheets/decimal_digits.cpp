@@ -24,6 +24,7 @@ constexpr int kExponentBias = 16383;
 struct BinaryValue {
     std::uint64_t significand;
     int exponent;
+    bool negative;
 };
 
 BinaryValue Decompose(long double value) {
@@ -32,11 +33,12 @@ BinaryValue Decompose(long double value) {
     std::memcpy(&significand, &value, sizeof significand);
     std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
     const int biasedExponent = signAndExponent & 0x7fff;
+    const bool negative = (signAndExponent & 0x8000) != 0;
     if (biasedExponent == 0) {  // subnormal: the exponent of the smallest normal, no integer bit
         const int shift = std::countl_zero(significand);
-        return {significand << shift, 1 - kExponentBias - 63 - shift};
+        return {significand << shift, 1 - kExponentBias - 63 - shift, negative};
     }
-    return {significand, biasedExponent - kExponentBias - 63};
+    return {significand, biasedExponent - kExponentBias - 63, negative};
 }
 
 std::optional<std::uint64_t> FitUnsigned64(u128 value) {
@@ -226,8 +228,28 @@ std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bo
     return std::nullopt;
 }
 
+// 5^s for 0 <= s <= 27: below 2^63, so a 64-bit significand times it fits 128 bits exactly.
+constexpr int kMaxSmallPow5 = 27;
+constexpr std::array<std::uint64_t, kMaxSmallPow5 + 1> kSmallPow5 = [] {
+    std::array<std::uint64_t, kMaxSmallPow5 + 1> table{};
+    table[0] = 1;
+    for (int i = 1; i <= kMaxSmallPow5; ++i)
+        table[i] = table[i - 1] * 5;
+    return table;
+}();
+
 // round(m * 2^e2 * 10^s), or nothing when that cannot be decided quickly.
 std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
+    // The usual magnitudes (about 1E-10 to 1E17): 10^s = 5^s * 2^s, one exact product and a shift.
+    const int droppedExactly = -(v.exponent + s);
+    if (s >= 0 && s <= kMaxSmallPow5 && droppedExactly >= 1 && droppedExactly <= 127) {
+        const u128 product = static_cast<u128>(v.significand) * kSmallPow5[s];
+        const u128 integer = product >> droppedExactly;
+        const u128 fraction = product & ((static_cast<u128>(1) << droppedExactly) - 1);
+        const u128 half = static_cast<u128>(1) << (droppedExactly - 1);
+        const bool up = fraction > half || (fraction == half && (integer & 1) != 0);
+        return FitUnsigned64(integer + (up ? 1 : 0));
+    }
     const auto pow10 = ApproximatePow10(s);
     if (!pow10)
         return std::nullopt;
@@ -264,10 +286,13 @@ std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10
 
 DecimalDigits18 ToDecimalDigits18(long double value) {
     const BinaryValue binary = Decompose(value);
-    // 2^(e2 + 63) <= |value| < 2^(e2 + 64), so floor(log10 |value|) is near (e2 + 63) log10 2;
-    // the loop below corrects the estimate when it is one off.
+    // log2 |value| is e2 + 63 + log2(1 + f) with f the significand's fraction; f itself is a
+    // lower bound of log2(1 + f) that is never more than 0.09 short. Times log10 2 this gives
+    // floor(log10 |value|) or one less; the loop below corrects the rare miss.
     constexpr std::int64_t kLog10Of2Times2To32 = 1292913986;
-    int exponent = static_cast<int>(((binary.exponent + 63) * kLog10Of2Times2To32) >> 32);
+    const std::int64_t log2Times2To32 = (static_cast<std::int64_t>(binary.exponent + 63) << 32) +
+                                        static_cast<std::int64_t>((binary.significand << 1) >> 32);
+    int exponent = static_cast<int>(((log2Times2To32 >> 16) * kLog10Of2Times2To32) >> 48);
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto scaled = ScaleRounded(binary, 17 - exponent);
         if (!scaled)
@@ -280,7 +305,7 @@ DecimalDigits18 ToDecimalDigits18(long double value) {
             --exponent;
             continue;
         }
-        return {*scaled, exponent, static_cast<bool>(std::signbit(value))};
+        return {*scaled, exponent, binary.negative};
     }
     return ToDecimalDigits18Reference(value);
 }

@@ -350,8 +350,9 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char
         out.Put('0');
         return out.Text();
     }
-    const KeptDigits digits = RoundTo(ToDecimalDigits18(value), 15);
-    if (std::signbit(value))
+    const DecimalDigits18 decimal = ToDecimalDigits18(value);
+    const KeptDigits digits = RoundTo(decimal, 15);
+    if (decimal.negative)
         out.Put('-');
     const int e = digits.exponent + 1;  // value = 0.d1d2... * 10^e
     if (e < -3 || e > 15) {
