@@ -35,16 +35,15 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     move(192, 111);
     book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
 
-    // Designed components, in creation order (which is also the keyboard focus order).
+    // Designed components, in creation order (which is also the keyboard focus order). The result
+    // grid and the basis selector, hidden at start, are created when first shown, so that the
+    // window is shown sooner. They then come last in the focus order: the selector after
+    // StringGrid1 as designed, and the result grid is never shown beside the test-data panel.
     GroupBox2 = new SheetPanel(QStringLiteral("计算结果："), this);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(272, 24, 289, 193);
     GroupBox2->hide();
-    StringGrid2 = new SheetGridView(false, GroupBox2);
-    StringGrid2->setObjectName("StringGrid2");
     resultModel_ = new SheetTableModel(book_.StringGrid2, false, this);
-    StringGrid2->setModel(resultModel_);
-    GroupBox2->SetContent(StringGrid2);
 
     GroupBox1 = new SheetPanel(QStringLiteral("试验数据："), this);
     GroupBox1->setObjectName("GroupBox1");
@@ -54,10 +53,6 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     dataModel_ = new SheetTableModel(book_.StringGrid1, true, this);
     StringGrid1->setModel(dataModel_);
     GroupBox1->SetContent(StringGrid1);
-
-    ComboBox1 = new BasisSelector(GroupBox1);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setGeometry(8, 48, 145, 21);
 
     PopupMenu1 = new CommandMenu(this);
     ConnectCommand(PopupMenu1->N6, &TForm1::N6Click);
@@ -72,7 +67,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     connect(menuShortcut, &QShortcut::activated, this, &TForm1::OpenMenuFromKeyboard);
 
-    ConnectSheetHandlers();
+    ConnectDataSheetHandlers();
 
     autoSize_ = new PanelAutoSize(this, {GroupBox1, GroupBox2});
     FormCreate();
@@ -83,12 +78,30 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
     FillStartupContents(book_);
     GroupBox2->resize(GroupBox2->width(), 477);
-    StringGrid2->resize(StringGrid2->width(), 460);
+    // StringGrid2, created with the result view, fills the panel's inner area: 460 high.
     GroupBox1->resize(721, GroupBox1->height());
     GroupBox1->resize(GroupBox1->width(), 229);
     GroupBox2->resize(721, GroupBox2->height());
     // The window's height follows the test-data panel: the auto-size rule fits the whole window.
     autoSize_->Fit();
+}
+
+// The result grid fills its panel's inner area. Its handlers are connected after the model has
+// made cell (1, 1) current, which is no selection by the user: ResultRow keeps its start value.
+void TForm1::CreateResultGrid() {
+    StringGrid2 = new SheetGridView(false, GroupBox2);
+    StringGrid2->setObjectName("StringGrid2");
+    StringGrid2->setModel(resultModel_);
+    GroupBox2->SetContent(StringGrid2);
+    ConnectHandler(StringGrid2, &SheetGridView::SelectCell, &TForm1::StringGrid2SelectCell);
+    ConnectHandler(StringGrid2, &SheetGridView::DblClick, &TForm1::StringGrid2DblClick);
+}
+
+// The selector lies in the test-data panel, in front of the grid; ShowBasisSelector places it.
+void TForm1::CreateBasisSelector() {
+    ComboBox1 = new BasisSelector(GroupBox1);
+    ComboBox1->setObjectName("ComboBox1");
+    ConnectHandler(ComboBox1, &BasisSelector::Change, &TForm1::ComboBox1Change);
 }
 
 void TForm1::ConnectCommand(QAction* item, void (TForm1::*command)()) {

@@ -44,13 +44,14 @@ private:
     void N11Click();  // exit item: no command
 
     // Selections and mouse actions on the sheets, and the basis selector (main_window_tracking.cpp).
-    void ConnectSheetHandlers();
+    void ConnectDataSheetHandlers();
     void StringGrid1SelectCell(int ACol, int ARow);  // DataCol, DataRow := the cell
     void StringGrid2SelectCell(int ACol, int ARow);  // ResultRow := the row
     void StringGrid1Click();                         // hides the selector
     void StringGrid1ContextPopup();                  // hides the selector; the menu then opens
     void StringGrid1MouseUp(int X, int Y);           // selector over a gas heading, or the cycle switch
     void ShowBasisSelector(int ACol, int ARow);
+    void HideBasisSelector();
     void ComboBox1Change();                          // stores the choice in the targeted flag
 
     // The window's steps of a cycle switch (main_window_cycle_switch.cpp).
@@ -59,6 +60,11 @@ private:
     // Double-click on the result sheet: the comparison with the Euro II limits
     // (main_window_assessment.cpp).
     void StringGrid2DblClick();
+
+    // Components hidden at start, created when first shown (main_window.cpp): the result grid
+    // with the result view, the basis selector when it first opens.
+    void CreateResultGrid();
+    void CreateBasisSelector();
 
     // Connects a notification to a handler that runs through the default error handler.
     template <class Sender, class... Args>
@@ -82,10 +88,10 @@ private:
     UncaughtErrorHandler uncaughtErrors_;
 
     SheetPanel* GroupBox2;
-    SheetGridView* StringGrid2;
+    SheetGridView* StringGrid2 = nullptr;  // created with the result view (CreateResultGrid)
     SheetPanel* GroupBox1;
     SheetGridView* StringGrid1;
-    BasisSelector* ComboBox1;
+    BasisSelector* ComboBox1 = nullptr;  // created when it first opens (CreateBasisSelector)
     CommandMenu* PopupMenu1;
 
     SheetTableModel* dataModel_;

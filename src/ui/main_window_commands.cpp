@@ -23,6 +23,8 @@ void TForm1::N2Click() {
         resultModel_->CellsChanged();
         GroupBox2->move(GroupBox2->x(), GroupBox1->y());
         GroupBox1->hide();
+        if (!StringGrid2)
+            CreateResultGrid();
         GroupBox2->show();
         PopupMenu1->N3->setVisible(true);
         PopupMenu1->N2->setVisible(false);

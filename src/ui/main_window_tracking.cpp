@@ -7,14 +7,12 @@
 
 namespace emission::ui {
 
-void TForm1::ConnectSheetHandlers() {
+// The result grid and the selector connect their handlers when they are created.
+void TForm1::ConnectDataSheetHandlers() {
     ConnectHandler(StringGrid1, &SheetGridView::SelectCell, &TForm1::StringGrid1SelectCell);
     ConnectHandler(StringGrid1, &SheetGridView::Click, &TForm1::StringGrid1Click);
     ConnectHandler(StringGrid1, &SheetGridView::ContextPopup, &TForm1::StringGrid1ContextPopup);
     ConnectHandler(StringGrid1, &SheetGridView::MouseUp, &TForm1::StringGrid1MouseUp);
-    ConnectHandler(StringGrid2, &SheetGridView::SelectCell, &TForm1::StringGrid2SelectCell);
-    ConnectHandler(StringGrid2, &SheetGridView::DblClick, &TForm1::StringGrid2DblClick);
-    ConnectHandler(ComboBox1, &BasisSelector::Change, &TForm1::ComboBox1Change);
 }
 
 void TForm1::StringGrid1SelectCell(int ACol, int ARow) {
@@ -27,11 +25,11 @@ void TForm1::StringGrid2SelectCell(int, int ARow) {
 }
 
 void TForm1::StringGrid1Click() {
-    ComboBox1->hide();
+    HideBasisSelector();
 }
 
 void TForm1::StringGrid1ContextPopup() {
-    ComboBox1->hide();
+    HideBasisSelector();
 }
 
 void TForm1::StringGrid1MouseUp(int X, int Y) {
@@ -44,7 +42,7 @@ void TForm1::StringGrid1MouseUp(int X, int Y) {
         StepCycle(book_, CycleSwitchSteps());
         break;
     case DataSheetRelease::HideBasisSelector:
-        ComboBox1->hide();
+        HideBasisSelector();
         break;
     }
 }
@@ -52,6 +50,8 @@ void TForm1::StringGrid1MouseUp(int X, int Y) {
 // Places the selector over the heading cell, one pixel left of and above it: its position is in
 // the panel, while the cell's rectangle is in the grid's own coordinates.
 void TForm1::ShowBasisSelector(int ACol, int ARow) {
+    if (!ComboBox1)
+        CreateBasisSelector();
     if (const std::optional<std::int32_t> item = BasisSelectorItem(book_.state))
         ComboBox1->setCurrentIndex(*item);
     const int width = SheetGridView::kDefaultColWidth + 3;
@@ -61,6 +61,12 @@ void TForm1::ShowBasisSelector(int ACol, int ARow) {
     const int left = cell.left() + 3;
     ComboBox1->setGeometry(left, top, width, height);
     ComboBox1->show();
+}
+
+// A selector not created yet has never been shown.
+void TForm1::HideBasisSelector() {
+    if (ComboBox1)
+        ComboBox1->hide();
 }
 
 void TForm1::ComboBox1Change() {

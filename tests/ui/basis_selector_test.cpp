@@ -23,13 +23,6 @@ protected:
 // Over the heading cell, one pixel left of and above it: the sheet's cells begin at (4, 17) in
 // the panel and every row takes 18 pixels and a grid line.
 TEST_F(BasisSelectorTest, OpensOverTheGasHeadingShowingItsFlag) {
-    QComboBox* selector = Selector();
-    EXPECT_FALSE(selector->isVisible());
-    EXPECT_EQ(selector->toolTip(), QStringLiteral("默认为干基"));
-    EXPECT_TRUE(selector->isEditable());
-    ASSERT_EQ(selector->count(), 2);
-    EXPECT_EQ(selector->itemText(0), QStringLiteral("干基"));
-    EXPECT_EQ(selector->itemText(1), QStringLiteral("湿基"));
     struct Gas {
         int row;
         int target;
@@ -42,6 +35,8 @@ TEST_F(BasisSelectorTest, OpensOverTheGasHeadingShowingItsFlag) {
                          {6, 1, QStringLiteral("湿基"), QRect(3, 130, 53, 18)}};
     for (const Gas& gas : gases) {
         data.Click(0, gas.row);
+        QComboBox* selector = Selector();
+        ASSERT_NE(selector, nullptr);
         EXPECT_TRUE(selector->isVisible()) << gas.row;
         EXPECT_EQ(selector->parentWidget(), Panel("GroupBox1"));
         EXPECT_EQ(selector->geometry(), gas.place) << gas.row;
@@ -49,6 +44,12 @@ TEST_F(BasisSelectorTest, OpensOverTheGasHeadingShowingItsFlag) {
         EXPECT_EQ(State().BasisTarget, gas.target);
     }
     ExpectFlags(1, 0, 0);  // moving the selector stores nothing
+    QComboBox* selector = Selector();
+    EXPECT_EQ(selector->toolTip(), QStringLiteral("默认为干基"));
+    EXPECT_TRUE(selector->isEditable());
+    ASSERT_EQ(selector->count(), 2);
+    EXPECT_EQ(selector->itemText(0), QStringLiteral("干基"));
+    EXPECT_EQ(selector->itemText(1), QStringLiteral("湿基"));
 }
 
 TEST_F(BasisSelectorTest, AChoiceStoresTheFlagAndTheNextComputeUsesIt) {

@@ -10,8 +10,9 @@ protected:
     QModelIndex Current(const char* grid) { return Grid(grid)->currentIndex(); }
     QModelIndex Cell(const char* grid, int col, int row) { return Grid(grid)->model()->index(row, col); }
 
+    GridMouse Results() { return GridMouse(Grid("StringGrid2")); }
+
     GridMouse data{Grid("StringGrid1")};
-    GridMouse results{Grid("StringGrid2")};
 };
 
 TEST_F(CellTracking, NothingIsTrackedBeforeTheFirstSelection) {
@@ -19,6 +20,13 @@ TEST_F(CellTracking, NothingIsTrackedBeforeTheFirstSelection) {
     EXPECT_EQ(State().DataCol, 0);
     EXPECT_EQ(State().DataRow, 0);
     EXPECT_EQ(State().ResultRow, 0);
+
+    FillComputableData();
+    Item("N2")->trigger();
+    ASSERT_TRUE(InResultView());
+    QApplication::processEvents();
+    EXPECT_EQ(Current("StringGrid2"), Cell("StringGrid2", 1, 1));
+    EXPECT_EQ(State().ResultRow, 0) << "the result sheet shown for the first time selects nothing";
 }
 
 TEST_F(CellTracking, OnlyALeftPressOnACellSelectsIt) {
@@ -68,6 +76,7 @@ TEST_F(CellTracking, DraggingFollowsThePointerInTheResultSheetOnly) {
     FillComputableData();
     Item("N2")->trigger();
     ASSERT_TRUE(InResultView());
+    const GridMouse results = Results();
     results.Press(1, 5);
     EXPECT_EQ(State().ResultRow, 5);
     results.MoveTo(3, 9);

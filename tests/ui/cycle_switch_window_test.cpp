@@ -28,14 +28,21 @@ protected:
         EXPECT_EQ(Row("StringGrid1", 10), factors);
     }
 
+    // The result grid exists once the result view has been shown.
+    void ShowResultViewOnce() {
+        FillComputableData();
+        Item("N2")->trigger();
+        Item("N3")->trigger();
+    }
+
     GridMouse data{Grid("StringGrid1")};
-    GridMouse results{Grid("StringGrid2")};
 };
 
 const QStringList k8Factors{"WF_g_8", "0.15", "0.15", "0.15", "0.1", "0.1", "0.1", "0.1", "0.15"};
 const QStringList k5Factors{"WF_g_5", "0.05", "0.25", "0.30", "0.30", "0.10"};
 
 TEST_F(CycleSwitchWindow, ReleasesOnTheRow10HeadingRotateThroughTheCycles) {
+    ShowResultViewOnce();
     const QStringList startFactors = Row("StringGrid1", 10);
     data.Click(0, 10);
     ExpectCycle(8, 467, QStringLiteral("压燃式发动机8工况排放计算程序 05/08/2006 -KWL"), k8Factors);
@@ -43,6 +50,17 @@ TEST_F(CycleSwitchWindow, ReleasesOnTheRow10HeadingRotateThroughTheCycles) {
     ExpectCycle(5, 317, QStringLiteral("压燃式发动机5工况排放计算程序 05/08/2006 -KWL"), k5Factors);
     data.Click(0, 10);
     ExpectCycle(13, 724, QStringLiteral("压燃式发动机13工况排放计算程序 05/08/2006 -KWL"), startFactors);
+}
+
+TEST_F(CycleSwitchWindow, AResultViewFirstShownAfterASwitchHasTheCyclesColumnsAndWidth) {
+    data.Click(0, 10);
+    FillComputableData();
+    Item("N2")->trigger();
+    ASSERT_TRUE(InResultView());
+    EXPECT_EQ(Grid("StringGrid2")->model()->columnCount(), 9);
+    EXPECT_EQ(Panel("GroupBox2")->geometry(), QRect(0, 0, 467, 477));
+    EXPECT_EQ(Grid("StringGrid2")->geometry(), QRect(2, 15, 463, 460));
+    EXPECT_EQ(form.size(), QSize(467, 477));
 }
 
 TEST_F(CycleSwitchWindow, EveryReleaseCounts) {
@@ -73,7 +91,7 @@ TEST_F(CycleSwitchWindow, AnUnknownHeadingOnlyClearsTheTestData) {
 TEST_F(CycleSwitchWindow, TheCurrentCellMovesIntoRangeWhenTheSheetsShrink) {
     FillComputableData();
     Item("N2")->trigger();
-    results.Click(11, 5);
+    GridMouse(Grid("StringGrid2")).Click(11, 5);
     Item("N3")->trigger();
     data.Click(12, 4);
     ASSERT_EQ(form.Book().state.DataCol, 12);
@@ -93,6 +111,7 @@ TEST_F(CycleSwitchWindow, TheCurrentCellMovesIntoRangeWhenTheSheetsShrink) {
 }
 
 TEST_F(CycleSwitchWindow, HiddenColumnsKeepTheirTexts) {
+    ShowResultViewOnce();
     form.Book().StringGrid2.setText(12, 5, "kept");
     const QStringList modeNumbers = Row("StringGrid1", 0);
     data.Click(0, 10);

@@ -22,13 +22,13 @@ protected:
         form.Book().StringGrid2.setText(3, 23, nox);
     }
 
-    GridMouse results{Grid("StringGrid2")};
+    GridMouse Results() { return GridMouse(Grid("StringGrid2")); }
 };
 
 TEST_F(LimitAssessmentWindow, DoubleClickOnTheResultLineShowsTheComparison) {
     ShowResultLine("CO:4.0000", "HC:1.1000", "NOx:7.0000");
     form.Book().state.PmText = "0.15";
-    results.DoubleClick(2, 23);
+    Results().DoubleClick(2, 23);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, kCaption);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
@@ -44,7 +44,7 @@ TEST_F(LimitAssessmentWindow, DoubleClickOnTheResultLineShowsTheComparison) {
 
 TEST_F(LimitAssessmentWindow, FailingLineWithoutPmText) {
     ShowResultLine("CO:4.0001", "HC:1.0999", "NOx:7.0001");
-    results.DoubleClick(1, 23);
+    Results().DoubleClick(1, 23);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const QString& text = dialogs.messages[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("\r\t\t| PM≤0.15 g/kW.h\r"))) << text.toStdString();
@@ -54,7 +54,7 @@ TEST_F(LimitAssessmentWindow, FailingLineWithoutPmText) {
 TEST_F(LimitAssessmentWindow, AnotherRowShowsNothingButSetsPmNote) {
     ShowResultLine("CO:1.0000", "HC:0.1000", "NOx:5.0000");
     form.Book().state.PmText = "0.12";
-    results.DoubleClick(3, 5);
+    Results().DoubleClick(3, 5);
     EXPECT_EQ(form.Book().state.ResultRow, 5);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(form.Book().state.PmNote, "0.12 g/kW.h ");
@@ -62,7 +62,7 @@ TEST_F(LimitAssessmentWindow, AnotherRowShowsNothingButSetsPmNote) {
 
 TEST_F(LimitAssessmentWindow, TextThatIsNoNumberGoesToTheDefaultErrorBoxFromAnyRow) {
     ShowResultLine("CO:1.0000", "HC:abc", "NOx:5.0000");
-    results.DoubleClick(3, 5);
+    Results().DoubleClick(3, 5);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, ApplicationTitle());
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);

@@ -17,8 +17,11 @@ TEST_F(SheetGrid, ShowsTheSheetTextsDecodedFromCodePage936) {
     EXPECT_EQ(data->index(3, 0).data().toString(), QStringLiteral("T_Air_℃"));
     EXPECT_EQ(data->index(10, 1).data().toString(), "0.0833");
     EXPECT_EQ(data->index(0, 13).data().toString(), "13");
+    FillComputableData();
+    Item("N2")->trigger();
     const QAbstractItemModel* results = Grid("StringGrid2")->model();
     EXPECT_EQ(results->rowCount(), 24);
+    EXPECT_EQ(results->columnCount(), 14);
     EXPECT_EQ(results->index(23, 0).data().toString(), "TATLE");
 }
 
@@ -31,13 +34,18 @@ TEST_F(SheetGrid, HeadingsAreSkyBlueAndCannotBeSelectedOrEdited) {
     EXPECT_FALSE(data->index(1, 1).data(Qt::BackgroundRole).isValid());
 }
 
-TEST_F(SheetGrid, BothSheetsStartWithCellOneOneCurrent) {
-    for (const char* name : {"StringGrid1", "StringGrid2"}) {
+// The result sheet comes up with the result view.
+TEST_F(SheetGrid, BothSheetsComeUpWithCellOneOneCurrent) {
+    const auto expectCellOneOneCurrent = [this](const char* name) {
         QTableView* grid = Grid(name);
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1)) << name;
         EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection) << name;
         EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems) << name;
-    }
+    };
+    expectCellOneOneCurrent("StringGrid1");
+    FillComputableData();
+    Item("N2")->trigger();
+    expectCellOneOneCurrent("StringGrid2");
 }
 
 TEST_F(SheetGrid, TypedTextBecomesTheCellTextAtEveryKeystroke) {
@@ -67,6 +75,8 @@ TEST_F(SheetGrid, CharacterOutsideCodePage936IsStoredAsQuestionMark) {
 }
 
 TEST_F(SheetGrid, ResultSheetIsReadOnly) {
+    FillComputableData();
+    Item("N2")->trigger();
     QTableView* grid = Grid("StringGrid2");
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     const QAbstractItemModel* results = grid->model();

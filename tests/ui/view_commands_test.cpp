@@ -41,12 +41,12 @@ TEST_F(ViewCommands, ComputeFailureReentersFirstThenShowsTheMessage) {
     EXPECT_TRUE(dataViewWhileMessageShown);
     ExpectResultViewItems(form, false);
     // Mode 2 fails at its first quantity that reads the pressure (row 4): what was written before
-    // stays and shows, nothing after it was written.
-    const QAbstractItemModel* results = Grid("StringGrid2")->model();
-    EXPECT_FALSE(results->index(17, 1).data().toString().isEmpty());
-    EXPECT_FALSE(results->index(3, 2).data().toString().isEmpty());
-    EXPECT_TRUE(results->index(4, 2).data().toString().isEmpty());
-    EXPECT_TRUE(results->index(18, 1).data().toString().isEmpty());
+    // stays, nothing after it was written.
+    const Sheet& results = form.Book().StringGrid2;
+    EXPECT_FALSE(results.text(1, 17).empty());
+    EXPECT_FALSE(results.text(2, 3).empty());
+    EXPECT_TRUE(results.text(2, 4).empty());
+    EXPECT_TRUE(results.text(1, 18).empty());
 }
 
 TEST_F(ViewCommands, ComputeFailureInTheResultViewBringsBackTheDataView) {

@@ -21,6 +21,8 @@ class WindowFixture : public ::testing::Test {
 protected:
     WindowFixture() { form.show(); }
 
+    // StringGrid2 exists once the result view has been shown, ComboBox1 once the basis selector
+    // has opened: the window creates them when they are first shown.
     QAction* Item(const char* name) { return form.findChild<QAction*>(name); }
     QGroupBox* Panel(const char* name) { return form.findChild<QGroupBox*>(name); }
     QTableView* Grid(const char* name) { return form.findChild<QTableView*>(name); }
