@@ -23,7 +23,7 @@ private:
 // Writes each line followed by CR LF to the file, replacing a file of that name. The bytes go to
 // a temporary file in the same folder first, which takes the file's place only when complete:
 // a failure leaves an existing file as it was and no partial file behind. An existing file that
-// may not be written is an error, as it would be for a plain overwrite.
+// may not be written is an error, and a symbolic link is written through, as for a plain overwrite.
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 }  // namespace emission

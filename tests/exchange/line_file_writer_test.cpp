@@ -39,6 +39,19 @@ TEST_F(WriteLinesFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
     EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
 }
 
+// As a plain overwrite would: the link stays and the file it points to gets the new text.
+TEST_F(WriteLinesFileTest, WritesThroughASymbolicLink) {
+    std::filesystem::create_directory(folder() / "data");
+    const auto real = folder() / "data" / "real.txt";
+    WriteBytes(real, "old");
+    const auto link = folder() / "result.txt";
+    std::filesystem::create_symlink(real, link);
+    WriteLinesFile(link, lines_);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), bytes_);
+    EXPECT_EQ(Entries(folder() / "data"), std::set<std::string>{"real.txt"});
+}
+
 TEST_F(WriteLinesFileTest, MissingFolderLeavesNoFile) {
     const auto file = folder() / "missing" / "result.txt";
     try {
