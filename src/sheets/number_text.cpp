@@ -191,10 +191,15 @@ public:
                 integer_ = integer_ * 10 + digit;
             }
         }
-        for (; i < digits.size(); ++i) {
+        // From 2^68 on neighbouring extended values lie 32 or more apart, so adding a digit
+        // rounds back to the same value and only the multiplications change it.
+        constexpr long double k2To68 = 0x1p68L;
+        for (; i < digits.size() && running_ < k2To68; ++i) {
             running_ *= 10.0L;
             running_ += static_cast<long double>(digits[i] - '0');
         }
+        for (; i < digits.size(); ++i)
+            running_ *= 10.0L;
     }
 
     // The running value times 10^power10 with one rounding: one multiplication or division by an
