@@ -20,12 +20,16 @@ constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 static_assert(std::endian::native == std::endian::little);
 constexpr int kExponentBias = 16383;
 
-// |value| = significand * 2^exponent with the top bit of the significand set.
-struct BinaryValue {
-    std::uint64_t significand;
-    int exponent;
-    bool negative;
-};
+// A normal value from its significand (top bit set) and the exponent of its last bit.
+long double ComposeNormal(std::uint64_t significand, int exponent) {
+    const auto biasedExponent = static_cast<std::uint16_t>(exponent + 63 + kExponentBias);
+    long double value = 0.0L;
+    std::memcpy(&value, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &biasedExponent, sizeof biasedExponent);
+    return value;
+}
+
+}  // namespace
 
 BinaryValue Decompose(long double value) {
     std::uint64_t significand;
@@ -40,6 +44,8 @@ BinaryValue Decompose(long double value) {
     }
     return {significand, biasedExponent - kExponentBias - 63, negative};
 }
+
+namespace {
 
 std::optional<std::uint64_t> FitUnsigned64(u128 value) {
     if (value >> 64 != 0)
@@ -262,7 +268,7 @@ std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
 
 }  // namespace
 
-std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10) {
+std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10, int power2) {
     const auto pow10 = ApproximatePow10(power10);
     if (digits == 0 || !pow10)
         return std::nullopt;
@@ -273,7 +279,7 @@ std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10
     auto significand = RoundDroppingBits(product, dropped, pow10->exact);
     if (!significand)
         return std::nullopt;
-    int exponent = dropped + pow10->value.exponent - leadingZeros;  // of the significand's last bit
+    int exponent = dropped + pow10->value.exponent - leadingZeros + power2;  // of the significand's last bit
     if (*significand >> 64 != 0) {  // rounded up to 2^64
         *significand >>= 1;
         ++exponent;
@@ -281,7 +287,7 @@ std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10
     // Only normal results: a subnormal one would be rounded a second time.
     if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
         return std::nullopt;
-    return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(*significand)), exponent);
+    return ComposeNormal(static_cast<std::uint64_t>(*significand), exponent);
 }
 
 DecimalDigits18 ToDecimalDigits18(long double value) {

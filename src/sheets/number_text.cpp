@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "sheets/decimal_digits.h"
@@ -77,40 +79,6 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     if (i != n)
         return std::nullopt;
     return number;
-}
-
-// The integer and fraction digits read as one digit string, without copying them.
-class DigitString {
-public:
-    explicit DigitString(const DecimalNumber& number)
-        : integer_(number.integerDigits), fraction_(number.fractionDigits) {}
-    std::size_t size() const { return integer_.size() + fraction_.size(); }
-    char operator[](std::size_t i) const {
-        return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()];
-    }
-
-private:
-    std::string_view integer_;
-    std::string_view fraction_;
-};
-
-// Nearest extended value of digits[first..last] * 10^power10 through the C library's correctly
-// rounded conversion, for what the fast ways leave: more than 19 digits, a result that is
-// subnormal or out of range, or a rounding too close to call. The text handed over holds no
-// decimal point, so the C locale cannot change its meaning.
-std::optional<long double> ConvertExactly(const DigitString& digits, std::size_t first,
-                                          std::size_t last, std::int64_t power10) {
-    std::string buffer;
-    buffer.reserve(last - first + 24);
-    for (std::size_t i = first; i <= last; ++i)
-        buffer += digits[i];
-    buffer += 'e';
-    buffer += std::to_string(power10);
-    errno = 0;
-    const long double value = std::strtold(buffer.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(value))
-        return std::nullopt;
-    return value;
 }
 
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
@@ -185,10 +153,81 @@ std::optional<long double> ParseShortNumber(std::string_view text, char separato
     return negative ? -magnitude : magnitude;
 }
 
+// An integral extended value times 10^power10 (|power10| > 27), rounded once: through the
+// 128-bit powers of ten where they decide the rounding to a normal value, else through the
+// C library's exact conversion of the integer's digits (no decimal point in them, so the C locale
+// cannot change their meaning).
+std::optional<long double> ScaleIntegralRoundingOnce(long double integral, std::int64_t power10) {
+    if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
+        const BinaryValue binary = Decompose(integral);
+        if (const auto nearest = NearestExtendedFast(binary.significand, static_cast<int>(power10), binary.exponent))
+            return nearest;
+    }
+    std::array<char, 5100> text;  // the largest extended value has 4933 digits, then the power
+    std::snprintf(text.data(), text.size(), "%.0Lfe%lld", integral, static_cast<long long>(power10));
+    errno = 0;
+    const long double value = std::strtold(text.data(), nullptr);
+    if (errno == ERANGE && std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+// The digits of a number read in order as one decimal integer: each digit multiplies the running
+// value by ten and adds the digit. The running value is an exact 64-bit integer as long as it
+// fits; from the digit that takes it to 2^64 or more on, it is an extended value, and both steps
+// of every digit round.
+class DigitAccumulator {
+public:
+    void Read(std::string_view digits) {
+        std::size_t i = 0;
+        if (!rounding_) {
+            for (; i < digits.size(); ++i) {
+                const auto digit = static_cast<std::uint64_t>(digits[i] - '0');
+                if (integer_ > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+                    rounding_ = true;
+                    running_ = static_cast<long double>(integer_);
+                    break;
+                }
+                integer_ = integer_ * 10 + digit;
+            }
+        }
+        // From 2^68 on neighbouring extended values lie 32 or more apart, so adding a digit
+        // rounds back to the same value and only the multiplications change it.
+        constexpr long double k2To68 = 0x1p68L;
+        for (; i < digits.size() && running_ < k2To68; ++i) {
+            running_ *= 10.0L;
+            running_ += static_cast<long double>(digits[i] - '0');
+        }
+        for (; i < digits.size(); ++i)
+            running_ *= 10.0L;
+    }
+
+    // The running value times 10^power10 with one rounding: one multiplication or division by an
+    // exact power of ten where there is one. Nothing when the value left the range on the way.
+    std::optional<long double> Scaled(std::int64_t power10) const {
+        const long double value = rounding_ ? running_ : static_cast<long double>(integer_);
+        if (value == 0.0L)
+            return 0.0L;
+        if (std::isinf(value))
+            return std::nullopt;
+        if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
+            return ScaleIntegralRoundingOnce(value, power10);
+        const long double scaled = power10 >= 0 ? value * kPow10[power10] : value / kPow10[-power10];
+        if (std::isinf(scaled))
+            return std::nullopt;
+        return scaled;
+    }
+
+private:
+    bool rounding_ = false;
+    std::uint64_t integer_ = 0;
+    long double running_ = 0.0L;
+};
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+    : TextError("'" + std::string(text) + "' is not a valid floating point value") {}
 
 long double ParseNumber(std::string_view text, char decimalSeparator) {
     if (const auto value = ParseShortNumber(text, decimalSeparator))
@@ -197,39 +236,13 @@ long double ParseNumber(std::string_view text, char decimalSeparator) {
     const auto number = Scan(text, decimalSeparator);
     if (!number)
         throw ConversionError(text);
-
-    // All digits as one integer, scaled by 10^(exponent - fraction digits); leading and trailing
-    // zeros are dropped first, the trailing ones into the power of ten.
-    const DigitString digits(*number);
-    std::size_t first = 0;
-    while (first < digits.size() && digits[first] == '0')
-        ++first;
-    if (first == digits.size())
-        return number->negative ? -0.0L : 0.0L;
-    std::size_t last = digits.size() - 1;
-    while (digits[last] == '0')
-        --last;
-    const std::int64_t power10 = number->exponent -
-                                 static_cast<std::int64_t>(number->fractionDigits.size()) +
-                                 static_cast<std::int64_t>(digits.size() - 1 - last);
-
-    std::optional<long double> magnitude;
-    if (last - first < kMaxFastDigits) {
-        std::uint64_t integer = 0;
-        for (std::size_t i = first; i <= last; ++i)
-            integer = integer * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-        if (power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
-            magnitude = ScaleExactly(integer, static_cast<int>(power10));
-        } else if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
-            // Larger powers through 128-bit powers of ten, when they decide the rounding.
-            magnitude = NearestExtendedFast(integer, static_cast<int>(power10));
-        }
-    }
-    if (!magnitude) {
-        magnitude = ConvertExactly(digits, first, last, power10);
-        if (!magnitude)
-            throw ConversionError(text);
-    }
+    DigitAccumulator digits;
+    digits.Read(number->integerDigits);
+    digits.Read(number->fractionDigits);
+    const auto magnitude =
+        digits.Scaled(number->exponent - static_cast<std::int64_t>(number->fractionDigits.size()));
+    if (!magnitude)
+        throw ConversionError(text);
     return number->negative ? -*magnitude : *magnitude;
 }
 
