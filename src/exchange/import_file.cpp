@@ -1,10 +1,13 @@
 #include "exchange/import_file.h"
 
-#include <fstream>
+#include <istream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "exchange/import_columns.h"
+#include "exchange/regular_file_buffer.h"
 #include "exchange/tab_fields.h"
 #include "exchange/text_line_reader.h"
 
@@ -56,9 +59,13 @@ void ImportTestData(Workbook& book, std::istream& text) {
 }
 
 void ImportTestData(Workbook& book, const std::filesystem::path& file) {
-    std::ifstream text(file, std::ios::binary);
-    if (!text.is_open())
-        throw ImportFailure("the file cannot be opened");
+    std::optional<RegularFileBuffer> buffer;
+    try {
+        buffer.emplace(file);
+    } catch (const std::system_error& error) {
+        throw ImportFailure(std::string("the file cannot be opened: ") + error.what());
+    }
+    std::istream text(&*buffer);
     ImportTestData(book, text);
 }
 
