@@ -10,10 +10,28 @@ namespace emission::ui {
 // converting a cell's text, and a grid converts every cell it paints. Each conversion starts from
 // a cleared state, as with a new converter.
 
-QString DecodeGbk(std::string_view bytes) {
+namespace {
+
+QStringDecoder& ClearedDecoder() {
     thread_local QStringDecoder decoder("GBK");
     decoder.resetState();
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return decoder;
+}
+
+QByteArrayView View(std::string_view bytes) {
+    return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+QString DecodeGbk(std::string_view bytes) {
+    QStringDecoder& decoder = ClearedDecoder();
+    QString text = decoder.decode(View(bytes));
+    // A lead byte at the very end waits in the converter for its second byte. A line break, which
+    // completes no character, makes the converter give it out as undecodable; the break is dropped.
+    QString held = decoder.decode(QByteArrayView("\n", 1));
+    held.chop(1);
+    return text + held;
 }
 
 std::string EncodeGbk(const QString& text) {

@@ -8,6 +8,8 @@ namespace emission::ui {
 
 // Cell texts, the PM text and error messages are code page 936 (GBK) bytes in the core; these
 // are the only conversions between them and the window's Unicode texts.
+// Bytes that the code page cannot decode, a lead byte at the very end included, become the
+// replacement character U+FFFD, so they show.
 QString DecodeGbk(std::string_view bytes);
 // A character that code page 936 cannot hold becomes "?".
 std::string EncodeGbk(const QString& text);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -72,6 +73,34 @@ TEST_F(SheetGrid, CharacterOutsideCodePage936IsStoredAsQuestionMark) {
     QAbstractItemModel* data = Grid("StringGrid1")->model();
     ASSERT_TRUE(data->setData(data->index(1, 1), QStringLiteral("a\U0001F600b")));
     EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "a?b");
+}
+
+// An import can put bytes into a cell that code page 936 cannot decode. They show, and an editor
+// opened on the cell and closed again without an edit keeps them; a real edit writes the cell.
+TEST_F(SheetGrid, UndecodableBytesShowAndSurviveAnEditorClosedWithoutAnEdit) {
+    form.Book().StringGrid1.setText(1, 1, "1.02\x81");
+    QTableView* grid = Grid("StringGrid1");
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("1.02\uFFFD"));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "F2 opens the cell's editor";
+    EXPECT_EQ(editor->text(), QStringLiteral("1.02\uFFFD"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor closes from the event loop
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02\x81");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
 }
 
 TEST_F(SheetGrid, ResultSheetIsReadOnly) {
