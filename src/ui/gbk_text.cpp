@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace emission::ui {
 
@@ -38,8 +39,22 @@ std::string EncodeGbk(const QString& text) {
     // The converter writes "?" for every character the code page lacks.
     thread_local QStringEncoder encoder("GBK");
     encoder.resetState();
-    const QByteArray bytes = encoder.encode(text);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Piece by piece straight into the result, so a huge text (a clipboard of many megabytes) is
+    // held once more in code page 936 and not twice. The reserved room beyond what the bytes take
+    // is never touched.
+    constexpr qsizetype kPieceLength = 16 * 1024;
+    thread_local std::string piece(static_cast<std::size_t>(encoder.requiredSpace(kPieceLength)), '\0');
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(encoder.requiredSpace(text.size())));
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = std::min(kPieceLength, text.size() - at);
+        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+            --length;  // a pair of surrogates stays in one piece
+        const char* end = encoder.appendToBuffer(piece.data(), QStringView(text).sliced(at, length));
+        bytes.append(piece.data(), static_cast<std::size_t>(end - piece.data()));
+        at += length;
+    }
+    return bytes;
 }
 
 }  // namespace emission::ui

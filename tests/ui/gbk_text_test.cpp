@@ -22,6 +22,17 @@ TEST(GbkText, EachConversionStartsAfreshAfterACutCharacter) {
     EXPECT_EQ(DecodeGbk("\xCA\xFD"), QStringLiteral("数"));
 }
 
+// A clipboard of megabytes is converted piece by piece; the pieces must not show.
+TEST(GbkText, LongTextsConvertAsAWhole) {
+    for (const qsizetype before : {16383, 16384, 40000}) {
+        const QString text = QString(before, QLatin1Char('a')) + QStringLiteral("😀") + QStringLiteral("中").repeated(30000);
+        std::string expected = std::string(static_cast<std::size_t>(before), 'a') + "?";
+        for (int i = 0; i < 30000; ++i)
+            expected += "\xD6\xD0";
+        EXPECT_EQ(EncodeGbk(text), expected) << before;
+    }
+}
+
 TEST(GbkText, UndecodableBytesShowAsTheReplacementCharacter) {
     const struct {
         const char* bytes;
