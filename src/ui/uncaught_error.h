@@ -13,6 +13,10 @@ namespace emission::ui {
 // ends in "." or in a character that sorts before it (such as a blank, "!" or ")").
 QString DefaultErrorBoxText(const QString& message);
 
+// The default error box for a message: the application title as caption, the message by the rule
+// above, an error icon and OK. A command that catches an error of its own shows it here too.
+void ShowDefaultErrorBox(Dialogs& dialogs, QWidget* owner, const QString& message);
+
 // The program-wide default handler for errors that no command catches. Qt's widget code is built
 // without exception support, so an exception must never unwind through it: every entry from Qt
 // into a handler of the window runs through Run, which shows an escaping error in the default
@@ -32,7 +36,7 @@ public:
     }
 
 private:
-    // The message is decoded from the encoding that its kind of error writes.
+    // The message is code page 936 text, as the core writes its messages.
     void Show(const std::exception& error);
 
     Dialogs& dialogs_;
