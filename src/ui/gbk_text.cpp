@@ -35,6 +35,13 @@ QString DecodeGbk(std::string_view bytes) {
     return text + held;
 }
 
+QString DecodeGbkStart(std::string_view bytes, std::size_t maxBytes) {
+    if (bytes.size() <= maxBytes)
+        return DecodeGbk(bytes);
+    // The converter holds back a character whose second byte lies past the cut.
+    return ClearedDecoder().decode(View(bytes.substr(0, maxBytes)));
+}
+
 std::string EncodeGbk(const QString& text) {
     // The converter writes "?" for every character the code page lacks.
     thread_local QStringEncoder encoder("GBK");
