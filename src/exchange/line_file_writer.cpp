@@ -110,23 +110,31 @@ public:
             throw FileWriteError(Step::Write, shown, error);
     }
 
-    // Puts the complete file in the target's place with the mode and group of the file it
-    // replaces (`replaced`, null for a new file). False, with nothing changed, where that cannot be
-    // done; the file is then still there.
+    // Closes the file; some file systems report a failed write only here.
+    void close(const fs::path& shown) {
+        if (descriptor_ < 0)
+            return;
+        if (const std::error_code error = Descriptor(std::exchange(descriptor_, -1)).close())
+            throw FileWriteError(Step::Write, shown, error);
+    }
+
+    // Puts the complete file in the target's place with the group and mode of the file it
+    // replaces (`replaced`, null for a new file). False, with the target unchanged, where that
+    // cannot be done.
     bool takePlaceOf(const fs::path& target, const struct stat* replaced, const fs::path& shown) {
         if (replaced != nullptr) {
-            if (::fchmod(descriptor_, replaced->st_mode & 07777) != 0)
-                return false;
+            // The group first: changing it clears the set-user and set-group bits of the mode.
             struct stat own {};
             if (::fstat(descriptor_, &own) != 0)
                 return false;
             if (own.st_gid != replaced->st_gid && ::fchown(descriptor_, static_cast<uid_t>(-1), replaced->st_gid) != 0)
                 return false;
+            if (::fchmod(descriptor_, replaced->st_mode & 07777) != 0)
+                return false;
         }
         if (::fsync(descriptor_) != 0)
             throw FileWriteError(Step::Write, shown, LastError());
-        if (const std::error_code error = Descriptor(std::exchange(descriptor_, -1)).close())
-            throw FileWriteError(Step::Write, shown, error);
+        close(shown);
         if (::rename(path_.c_str(), target.c_str()) != 0)
             return false;
         path_.clear();
@@ -217,6 +225,7 @@ void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines)
             temporary.write(text, shown);
             if (ReplaceableByNewFile(status) && temporary.takePlaceOf(target, &status, shown))
                 return;
+            temporary.close(shown);
         }
     }
     RewriteInPlace(existing, status, text, shown);

@@ -273,6 +273,21 @@ TEST_F(ExportAsUser, GroupSharedFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(Entries(files_), std::set<std::string>{"report.txt"});
 }
 
+// The exporter's own file, of one of the exporter's other groups, may be replaced by a new file; that
+// file gets the old one's group and whole mode, the set-group-ID bit included.
+TEST_F(ExportAsUser, OwnFileOfAnotherOfTheUsersGroupsKeepsGroupAndMode) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "only root can give the exporter a second group";
+    const auto file = OldFile("result.txt", kExporter, kSharedGroup, 02750);
+    EXPECT_EQ(Export(file, lines_, {kSharedGroup}), std::nullopt);
+    const struct stat after = Status(file);
+    EXPECT_EQ(after.st_uid, kExporter);
+    EXPECT_EQ(after.st_gid, kSharedGroup);
+    EXPECT_EQ(after.st_mode & 07777, 02750u);
+    EXPECT_EQ(ReadBytes(file), bytes_);
+    EXPECT_EQ(Entries(files_), std::set<std::string>{"result.txt"});
+}
+
 TEST_F(ExportAsUser, HardLinkedFileIsRewrittenUnderEveryName) {
     const auto file = OldFile("result.txt", kExporter, kExporterGroup, 0644);
     std::filesystem::create_hard_link(file, files_ / "copy.txt");
