@@ -55,7 +55,7 @@ void ImportTestData(Workbook& book, std::istream& text) {
     // Row by row, each row mode by mode.
     for (int row = 1; row <= kImportedRowCount; ++row)
         for (int mode = 1; mode <= modeCount; ++mode)
-            book.StringGrid1.setText(mode, row, std::string(TabField(lines.modes[mode - 1], columns[row - 1])));
+            book.StringGrid1.setText(mode, row, TabField(lines.modes[mode - 1], columns[row - 1]));
 }
 
 void ImportTestData(Workbook& book, const std::filesystem::path& file) {
