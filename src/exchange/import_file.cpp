@@ -1,10 +1,13 @@
 #include "exchange/import_file.h"
 
-#include <fstream>
+#include <istream>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "exchange/import_columns.h"
+#include "exchange/regular_file_buffer.h"
 #include "exchange/tab_fields.h"
 #include "exchange/text_line_reader.h"
 
@@ -52,13 +55,17 @@ void ImportTestData(Workbook& book, std::istream& text) {
     // Row by row, each row mode by mode.
     for (int row = 1; row <= kImportedRowCount; ++row)
         for (int mode = 1; mode <= modeCount; ++mode)
-            book.StringGrid1.setText(mode, row, std::string(TabField(lines.modes[mode - 1], columns[row - 1])));
+            book.StringGrid1.setText(mode, row, TabField(lines.modes[mode - 1], columns[row - 1]));
 }
 
 void ImportTestData(Workbook& book, const std::filesystem::path& file) {
-    std::ifstream text(file, std::ios::binary);
-    if (!text.is_open())
-        throw ImportFailure("the file cannot be opened");
+    std::optional<RegularFileBuffer> buffer;
+    try {
+        buffer.emplace(file);
+    } catch (const std::system_error& error) {
+        throw ImportFailure(std::string("the file cannot be opened: ") + error.what());
+    }
+    std::istream text(&*buffer);
     ImportTestData(book, text);
 }
 

@@ -21,7 +21,8 @@ public:
 // line is read before the first cell is written, so a failure leaves the sheet as it was.
 void ImportTestData(Workbook& book, std::istream& text);
 
-// The same from a file, opened for reading only.
+// The same from a file, opened for reading only and without waiting: anything but a regular file
+// (a named pipe, a device, a socket, a folder) is an ImportFailure and changes nothing.
 void ImportTestData(Workbook& book, const std::filesystem::path& file);
 
 }  // namespace emission

@@ -1,7 +1,5 @@
 #include "exchange/paste_row.h"
 
-#include <string>
-
 namespace emission {
 
 namespace {
@@ -27,13 +25,18 @@ void PasteRow(Workbook& book, std::string_view clipboardText) {
         state.DataCol = 1;
         state.DataRow = 1;
     }
+    // A field past the last column of the longest cycle can never be shown, exported or computed
+    // (a cycle change clears the row before any column comes back), so neither it nor the rest of
+    // the text after it is looked at.
     int column = 1;
-    for (auto tab = text.find('\t'); tab != std::string_view::npos; tab = text.find('\t')) {
-        book.StringGrid1.setText(column, state.DataRow, std::string(Trim(text.substr(0, tab))));
+    for (auto tab = text.find('\t'); tab != std::string_view::npos && column <= kMaxModeCount;
+         tab = text.find('\t')) {
+        book.StringGrid1.setText(column, state.DataRow, Trim(text.substr(0, tab)));
         text.remove_prefix(tab + 1);
         ++column;
     }
-    book.StringGrid1.setText(column, state.DataRow, std::string(Trim(text)));
+    if (column <= kMaxModeCount)
+        book.StringGrid1.setText(column, state.DataRow, Trim(text));
 }
 
 }  // namespace emission

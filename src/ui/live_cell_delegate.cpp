@@ -22,4 +22,9 @@ void LiveCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         lineEdit->setText(text);
 }
 
+void LiveCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (static_cast<QLineEdit*>(editor)->isModified())
+        QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 }  // namespace emission::ui

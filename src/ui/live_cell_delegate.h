@@ -16,6 +16,9 @@ public:
     // Leaves the editor alone when it already shows the cell's text: every keystroke writes the
     // cell, and loading the text back would move the cursor.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // Writes the cell only once the user has changed the editor's text: an editor opened and closed
+    // without an edit leaves the cell's bytes as they are, also bytes that show as undecodable.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
 }  // namespace emission::ui

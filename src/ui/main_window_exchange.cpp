@@ -33,6 +33,13 @@ std::filesystem::path NativePath(const QString& name) {
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
+// The path is in the file system's encoding, the system's reason in the locale's.
+QString FileWriteErrorText(const FileWriteError& error) {
+    return QStringLiteral("%1 \"%2\". %3")
+        .arg(QLatin1String(FileWriteStepText(error.step())), QFile::decodeName(error.file().c_str()),
+             QString::fromLocal8Bit(error.reason().message()));
+}
+
 }  // namespace
 
 void TForm1::N6Click() {
@@ -52,14 +59,18 @@ void TForm1::N1Click() {
     PasteRow(book_, EncodeGbk(QGuiApplication::clipboard()->text()));
 }
 
-// Errors reach the default error box; the file error names the file with its full path.
+// A file that cannot be written is shown in the default error box, named with its full path.
 void TForm1::N7Click() {
     const std::vector<std::string> lines = BuildExportLines(book_);
     const std::optional<QString> entered = dialogs_.InputLine(
         this, QStringLiteral("输入文件路径及名称 "), QStringLiteral("默认为当前路径：　　　　　　　　　"), 255);
     if (!entered)
         return;
-    WriteLinesFile(ExportFilePath(NativePath(*entered)), lines);
+    try {
+        WriteLinesFile(ExportFilePath(NativePath(*entered)), lines);
+    } catch (const FileWriteError& error) {
+        ShowDefaultErrorBox(dialogs_, this, FileWriteErrorText(error));
+    }
 }
 
 }  // namespace emission::ui

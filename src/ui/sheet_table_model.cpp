@@ -26,10 +26,14 @@ int SheetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
+    const std::string& text = sheet_.text(index.column(), index.row());
     switch (role) {
     case Qt::DisplayRole:
+        if (text.size() > kShownCellBytes)
+            return DecodeGbkStart(text, kShownCellBytes) + QChar(0x2026);  // "…"
+        return DecodeGbk(text);
     case Qt::EditRole:
-        return DecodeGbk(sheet_.text(index.column(), index.row()));
+        return DecodeGbk(text);
     case Qt::BackgroundRole:
         return IsFixed(index) ? QVariant(kFixedCellColor) : QVariant();
     default:

@@ -18,6 +18,12 @@ class SheetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static inline const QColor kFixedCellColor{166, 202, 240};  // sky blue
+    // A cell may hold megabytes (a pasted or imported field), and laying such a text out at every
+    // paint would stop the window. What the views draw, what the accessibility bridge reads and what
+    // a tooltip shows (the display text) is the start of a longer text, up to this many bytes, and
+    // an ellipsis; that fills a cell many times over. The cell keeps all its bytes, and the editor
+    // (the edit text) gets them all.
+    static constexpr std::size_t kShownCellBytes = 256;
 
     // An edit from a view writes the cell through the default error handler.
     SheetTableModel(Sheet& sheet, bool editable, UncaughtErrorHandler& errors, QObject* parent = nullptr);

@@ -1,8 +1,5 @@
 #include "ui/uncaught_error.h"
 
-#include <QFile>
-
-#include "exchange/line_file_writer.h"
 #include "sheets/text_error.h"
 #include "ui/application_setup.h"
 #include "ui/gbk_text.h"
@@ -15,15 +12,11 @@ QString DefaultErrorBoxText(const QString& message) {
     return message + QLatin1Char('.');
 }
 
-namespace {
-
-// A core message is code page 936 text, but a file error's message carries the file's path as the
-// file system's bytes, with the system's reason in the same encoding.
-QString MessageText(const std::exception& error) {
-    if (dynamic_cast<const FileWriteError*>(&error))
-        return QFile::decodeName(error.what());
-    return DecodeGbk(error.what());
+void ShowDefaultErrorBox(Dialogs& dialogs, QWidget* owner, const QString& message) {
+    dialogs.Message(owner, ApplicationTitle(), DefaultErrorBoxText(message), QMessageBox::Critical);
 }
+
+namespace {
 
 // The message of any error: a text error's every byte, a standard exception's what(), and a
 // fixed text for anything else thrown.
@@ -33,7 +26,7 @@ QString MessageOf(std::exception_ptr error) {
     } catch (const TextError& textError) {
         return DecodeGbk(textError.Message());
     } catch (const std::exception& standardError) {
-        return MessageText(standardError);
+        return DecodeGbk(standardError.what());
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
@@ -56,7 +49,7 @@ void UncaughtErrorHandler::Finish(std::exception_ptr error) noexcept {
 
 void UncaughtErrorHandler::Show(std::exception_ptr error) noexcept {
     try {
-        dialogs_.Message(owner_, ApplicationTitle(), DefaultErrorBoxText(MessageOf(error)), QMessageBox::Critical);
+        ShowDefaultErrorBox(dialogs_, owner_, MessageOf(error));
     } catch (...) {
         // Not even the box could be shown (no memory left): there is no other way to report it.
     }

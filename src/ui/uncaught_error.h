@@ -14,6 +14,10 @@ namespace emission::ui {
 // ends in "." or in a character that sorts before it (such as a blank, "!" or ")").
 QString DefaultErrorBoxText(const QString& message);
 
+// The default error box for a message: the application title as caption, the message by the rule
+// above, an error icon and OK. A command that catches an error of its own shows it here too.
+void ShowDefaultErrorBox(Dialogs& dialogs, QWidget* owner, const QString& message);
+
 // The program-wide default handler for errors that no command catches. Qt's widget code is built
 // without exception support, so an exception must never unwind through it: every entry from Qt
 // into the program's code (commands, handlers of the sheets and the selector, the models' edits,

@@ -5,6 +5,10 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "sheets/cycle_table.h"
 #include "sheets/startup_contents.h"
@@ -162,12 +166,48 @@ TEST_P(FailedImport, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     ImportTestData, FailedImport,
     ::testing::Values(FailureCase{"MissingFile", DataFile("no_such_file.txt"), "cannot be opened"},
-                      FailureCase{"Folder", DataFile(""), "cannot be read"},
+                      FailureCase{"Folder", DataFile(""), "not a regular file"},
                       FailureCase{"EmptyFile", DataFile("import_empty.txt"), "no line"},
                       FailureCase{"TwoLines", DataFile("import_two_lines.txt"), "no line 3"},
                       // 14 lines for 13 modes: the first 12 modes are there, the 13th is not.
                       FailureCase{"OneModeLineShort", DataFile("import_13_short.txt"), "no line 15"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A named pipe without a writer would block a plain open until something writes to it; a
+// character device and a socket are no files either. Each is refused at once.
+class SpecialFileImport : public testing::TemporaryFolder {
+protected:
+    void ExpectRefused(const std::filesystem::path& file) {
+        Workbook book = BookWithOldData(Cycle13());
+        const Workbook before = book;
+        try {
+            ImportTestData(book, file);
+            ADD_FAILURE() << "the import of " << file << " did not fail";
+        } catch (const ImportFailure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("cannot be opened"), std::string::npos) << failure.what();
+        }
+        ExpectSameDataSheet(book, before);
+    }
+};
+
+TEST_F(SpecialFileImport, NamedPipeDeviceAndSocketAreRefusedWithoutWaiting) {
+    const auto pipe = folder() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ExpectRefused(pipe);
+
+    ExpectRefused("/dev/zero");
+
+    const auto socketFile = folder() / "socket.txt";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketFile.string().size(), sizeof address.sun_path);
+    socketFile.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ExpectRefused(socketFile);
+    ::close(listening);
+}
 
 TEST(ImportTestData, ReadsOnlyTheLinesItNeeds) {
     std::string wanted = "MODE\tBH\t\r\nunits\r\n";

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <csignal>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "test_files.h"
@@ -108,15 +112,225 @@ TEST_F(WriteLinesFileTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
 }
 
-TEST_F(WriteLinesFileTest, WriteProtectedFileIsAnError) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
-    const auto file = folder() / "result.txt";
-    WriteBytes(file, "old");
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-    EXPECT_THROW(WriteLinesFile(file, lines_), FileWriteError);
-    EXPECT_EQ(ReadBytes(file), "old");
-    EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
+// Permission cases: the export runs in a forked child. When the tests run as root, which no
+// permission stops, the child first gives up root for an unprivileged user (the exporter) and the
+// other users' files belong to further unprivileged ids; as an ordinary user the child keeps that
+// user, and the cases that need a file of another user cannot be set up.
+constexpr uid_t kExporter = 65534;
+constexpr gid_t kExporterGroup = 65534;
+constexpr uid_t kOtherUser = 4242;
+constexpr gid_t kOtherGroup = 4242;
+constexpr gid_t kSharedGroup = 4343;
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+class ExportAsUser : public WriteLinesFileTest {
+protected:
+    void SetUp() override {
+        WriteLinesFileTest::SetUp();
+        std::filesystem::permissions(folder(), std::filesystem::perms(0755));  // the exporter may look in
+        files_ = folder() / "files";
+        std::filesystem::create_directory(files_);
+        GiveTo(files_, kExporter, kExporterGroup);
+    }
+    void TearDown() override {
+        std::filesystem::permissions(files_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        WriteLinesFileTest::TearDown();
+    }
+
+    // Hands a file to a user when the tests run as root; otherwise it stays the test user's.
+    static void GiveTo(const std::filesystem::path& file, uid_t user, gid_t group) {
+        if (RunningAsRoot()) {
+            ASSERT_EQ(::lchown(file.c_str(), user, group), 0) << file;
+        }
+    }
+
+    // Exports `lines` to `file` in a child process as the exporter, a member of `groups` as well,
+    // with a file size limit where one is given. Returns the error's message, or nothing when the
+    // export succeeded.
+    static std::optional<std::string> Export(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                                             std::vector<gid_t> groups = {}, rlim_t sizeLimit = RLIM_INFINITY) {
+        int channel[2];
+        if (::pipe(channel) != 0)
+            return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            std::string outcome = "+";
+            if (RunningAsRoot() &&
+                (::setgroups(groups.size(), groups.data()) != 0 ||
+                 ::setresgid(kExporterGroup, kExporterGroup, kExporterGroup) != 0 ||
+                 ::setresuid(kExporter, kExporter, kExporter) != 0)) {
+                outcome = "-the child cannot give up root";
+            } else {
+                if (sizeLimit != RLIM_INFINITY) {
+                    std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+                    const rlimit limit{sizeLimit, sizeLimit};
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                }
+                try {
+                    WriteLinesFile(file, lines);
+                } catch (const std::exception& error) {
+                    outcome = std::string("-") + error.what();
+                }
+            }
+            const bool written = ::write(channel[1], outcome.data(), outcome.size()) ==
+                                 static_cast<ssize_t>(outcome.size());
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(channel[1]);
+        std::string outcome;
+        char buffer[256];
+        for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+            outcome.append(buffer, static_cast<std::size_t>(count));
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || outcome.empty())
+            return "the child did not report";
+        if (outcome == "+")
+            return std::nullopt;
+        return outcome.substr(1);
+    }
+
+    static struct stat Status(const std::filesystem::path& file) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(file.c_str(), &status), 0) << file;
+        return status;
+    }
+
+    // A file of the test's folder with old contents, owned as given, with the given mode.
+    std::filesystem::path OldFile(const char* name, uid_t user, gid_t group, mode_t mode) {
+        const auto file = files_ / name;
+        WriteBytes(file, "old contents\r\n");
+        GiveTo(file, user, group);
+        std::filesystem::permissions(file, std::filesystem::perms(mode));
+        return file;
+    }
+
+    // Expects the file to have been rewritten where it stands: same inode, owner, group, mode.
+    void ExpectRewrittenInPlace(const std::filesystem::path& file, const struct stat& before) {
+        const struct stat after = Status(file);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(ReadBytes(file), bytes_);
+    }
+
+    std::filesystem::path files_;  // the folder of the exported files, the exporter's own
+};
+
+TEST_F(ExportAsUser, WriteProtectedFileIsAnErrorAlthoughTheFolderIsWritable) {
+    const auto file = OldFile("result.txt", kExporter, kExporterGroup, 0444);
+    const std::optional<std::string> error = Export(file, lines_);
+    ASSERT_TRUE(error.has_value()) << "a write-protected file was replaced";
+    EXPECT_NE(error->find("Cannot create file \"" + file.string() + "\""), std::string::npos) << *error;
+    EXPECT_NE(error->find(std::generic_category().message(EACCES)), std::string::npos) << *error;
+    EXPECT_EQ(ReadBytes(file), "old contents\r\n");
+    EXPECT_EQ(Entries(files_), std::set<std::string>{"result.txt"});
+}
+
+TEST_F(ExportAsUser, WritableFileInAFolderThatMayNotBeWrittenIsRewritten) {
+    const auto file = OldFile("result.txt", kExporter, kExporterGroup, 0644);
+    std::filesystem::permissions(files_, std::filesystem::perms(0555));
+    const struct stat before = Status(file);
+    EXPECT_EQ(Export(file, lines_), std::nullopt);
+    ExpectRewrittenInPlace(file, before);
+    EXPECT_EQ(Entries(files_), std::set<std::string>{"result.txt"});
+}
+
+TEST_F(ExportAsUser, NewFileInAFolderThatMayNotBeWrittenIsAnError) {
+    std::filesystem::permissions(files_, std::filesystem::perms(0555));
+    const std::optional<std::string> error = Export(files_ / "result.txt", lines_);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(std::generic_category().message(EACCES)), std::string::npos) << *error;
+    EXPECT_TRUE(Entries(files_).empty());
+}
+
+TEST_F(ExportAsUser, OtherUsersWritableFileInAStickyFolderKeepsItsOwner) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "only root can give a file to another user";
+    GiveTo(files_, 0, 0);
+    std::filesystem::permissions(files_, std::filesystem::perms(01777));
+    const auto file = OldFile("result.txt", kOtherUser, kOtherGroup, 0666);
+    const struct stat before = Status(file);
+    EXPECT_EQ(Export(file, lines_), std::nullopt);
+    ExpectRewrittenInPlace(file, before);
+    EXPECT_EQ(Entries(files_), std::set<std::string>{"result.txt"});
+}
+
+TEST_F(ExportAsUser, GroupSharedFileKeepsItsOwnerGroupAndMode) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "only root can give a file to another user";
+    GiveTo(files_, kOtherUser, kSharedGroup);
+    std::filesystem::permissions(files_, std::filesystem::perms(0770));
+    const auto file = OldFile("report.txt", kOtherUser, kSharedGroup, 0660);
+    const struct stat before = Status(file);
+    EXPECT_EQ(Export(file, lines_, {kSharedGroup}), std::nullopt);
+    ExpectRewrittenInPlace(file, before);
+    EXPECT_EQ(Entries(files_), std::set<std::string>{"report.txt"});
+}
+
+// The exporter's own file, of one of the exporter's other groups, may be replaced by a new file; that
+// file gets the old one's group and whole mode, the set-group-ID bit included.
+TEST_F(ExportAsUser, OwnFileOfAnotherOfTheUsersGroupsKeepsGroupAndMode) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "only root can give the exporter a second group";
+    const auto file = OldFile("result.txt", kExporter, kSharedGroup, 02750);
+    EXPECT_EQ(Export(file, lines_, {kSharedGroup}), std::nullopt);
+    const struct stat after = Status(file);
+    EXPECT_EQ(after.st_uid, kExporter);
+    EXPECT_EQ(after.st_gid, kSharedGroup);
+    EXPECT_EQ(after.st_mode & 07777, 02750u);
+    EXPECT_EQ(ReadBytes(file), bytes_);
+    EXPECT_EQ(Entries(files_), std::set<std::string>{"result.txt"});
+}
+
+TEST_F(ExportAsUser, HardLinkedFileIsRewrittenUnderEveryName) {
+    const auto file = OldFile("result.txt", kExporter, kExporterGroup, 0644);
+    std::filesystem::create_hard_link(file, files_ / "copy.txt");
+    const struct stat before = Status(file);
+    EXPECT_EQ(Export(file, lines_), std::nullopt);
+    ExpectRewrittenInPlace(file, before);
+    EXPECT_EQ(ReadBytes(files_ / "copy.txt"), bytes_);
+    EXPECT_EQ(Entries(files_), (std::set<std::string>{"copy.txt", "result.txt"}));
+}
+
+// With no room for the new text, a file rewritten in place keeps its old contents: the text goes to
+// a temporary file completely before the file itself is touched.
+TEST_F(ExportAsUser, FullDiskLeavesAFileRewrittenInPlaceIntact) {
+    const auto file = OldFile("result.txt", kExporter, kExporterGroup, 0644);
+    std::filesystem::create_hard_link(file, files_ / "copy.txt");
+    const std::vector<std::string> manyLines(1000, std::string(60, '7'));
+    const std::optional<std::string> error = Export(file, manyLines, {}, 4096);
+    ASSERT_TRUE(error.has_value()) << "the write past the size limit did not fail";
+    EXPECT_NE(error->find("Cannot write file \"" + file.string() + "\""), std::string::npos) << *error;
+    EXPECT_EQ(ReadBytes(file), "old contents\r\n");
+    EXPECT_EQ(Entries(files_), (std::set<std::string>{"copy.txt", "result.txt"}));
+}
+
+TEST_F(ExportAsUser, DanglingLinkGetsTheFileItPointsTo) {
+    std::filesystem::create_directory(files_ / "data");
+    GiveTo(files_ / "data", kExporter, kExporterGroup);
+    const auto link = files_ / "result.txt";
+    std::filesystem::create_symlink("data/real.txt", link);
+    GiveTo(link, kExporter, kExporterGroup);
+    EXPECT_EQ(Export(link, lines_), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(files_ / "data" / "real.txt"), bytes_);
+    EXPECT_EQ(Entries(files_ / "data"), std::set<std::string>{"real.txt"});
+    EXPECT_EQ(Entries(files_), (std::set<std::string>{"data", "result.txt"}));
+}
+
+TEST_F(ExportAsUser, NamedPipeWithoutAReaderIsAnErrorNotAWait) {
+    const auto pipe = files_ / "result.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    GiveTo(pipe, kExporter, kExporterGroup);
+    const std::optional<std::string> error = Export(pipe, lines_);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(std::generic_category().message(ENXIO)), std::string::npos) << *error;
 }
 
 }  // namespace

@@ -94,5 +94,24 @@ TEST(PasteRow, ValuesBeyondTheLastModeGoIntoHiddenColumns) {
         EXPECT_EQ(book.StringGrid1.text(col, 2), std::to_string(col));
 }
 
+// Past column 13 no cycle ever shows a cell, so a row of many fields stores thirteen of them.
+TEST(PasteRow, ValuesPastColumnThirteenAreNotStored) {
+    for (const char* tail : {"", "\t", "\t15", "\t15\t16"}) {
+        Workbook book;
+        FillStartupContents(book);
+        book.state.DataCol = 1;
+        book.state.DataRow = 4;
+        std::string row;
+        for (int col = 1; col <= 14; ++col)
+            row += std::to_string(col) + '\t';
+        row += tail;
+        PasteRow(book, row);
+        for (int col = 1; col <= 13; ++col)
+            EXPECT_EQ(book.StringGrid1.text(col, 4), std::to_string(col)) << tail;
+        for (int col = 14; col <= 20; ++col)
+            EXPECT_EQ(book.StringGrid1.text(col, 4), "") << "column " << col << ", tail " << tail;
+    }
+}
+
 }  // namespace
 }  // namespace emission

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -78,8 +79,12 @@ TEST_F(ExchangeCommands, ImportFillsTheGridFromTheChosenFile) {
 
 TEST_F(ExchangeCommands, FailedImportChangesNothingAndShowsTheNotice) {
     const QString missing = folder.filePath("missing.txt");
+    // A named pipe without a writer must not hold the window until something writes to it.
+    const QString pipe = folder.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString files[] = {Copy("import_13_short.txt", "short.txt"), Copy("import_two_lines.txt", "two.txt"),
-                             Copy("import_empty.txt", "empty.txt"), missing, folder.path()};
+                             Copy("import_empty.txt", "empty.txt"), missing, folder.path(), pipe,
+                             QStringLiteral("/dev/zero")};
     FillComputableData();
     const std::vector<std::string> before = DataSheetTexts();
     for (const QString& file : files) {

@@ -69,8 +69,9 @@ TEST_F(GridRefresh, AnOpenEditorShowsWhatACommandWroteIntoItsCell) {
         ASSERT_EQ(form.Book().StringGrid1.text(1, 2), "7");
         Item(c.item)->trigger();
         const QString written = QString::fromStdString(form.Book().StringGrid1.text(1, 2));
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(written, c.expected);
+        }
         EXPECT_NE(written, "7") << "the command wrote the cell";
         EXPECT_EQ(editor->text(), written);
         // The next key edits the text the cell now holds, not the one the editor opened with.

@@ -1,3 +1,6 @@
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -72,6 +75,62 @@ TEST_F(SheetGrid, CharacterOutsideCodePage936IsStoredAsQuestionMark) {
     QAbstractItemModel* data = Grid("StringGrid1")->model();
     ASSERT_TRUE(data->setData(data->index(1, 1), QStringLiteral("a\U0001F600b")));
     EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "a?b");
+}
+
+// An import can put bytes into a cell that code page 936 cannot decode. They show, and an editor
+// opened on the cell and closed again without an edit keeps them; a real edit writes the cell.
+TEST_F(SheetGrid, UndecodableBytesShowAndSurviveAnEditorClosedWithoutAnEdit) {
+    form.Book().StringGrid1.setText(1, 1, "1.02\x81");
+    QTableView* grid = Grid("StringGrid1");
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("1.02\uFFFD"));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "F2 opens the cell's editor";
+    EXPECT_EQ(editor->text(), QStringLiteral("1.02\uFFFD"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor closes from the event loop
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02\x81");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
+}
+
+// A cell of megabytes is drawn, read out by the accessibility bridge and shown in a tooltip from
+// the start of its text only; the cell keeps every byte, and its editor gets them all.
+TEST_F(SheetGrid, HugeCellShowsTheStartOfItsText) {
+    // 255 bytes, then "中" split by the cut after 256 bytes, then 8 MB more.
+    const std::string huge = std::string(255, '7') + "\xD6\xD0" + std::string(8'000'000, '8');
+    form.Book().StringGrid1.setText(2, 3, huge);
+    QTableView* grid = Grid("StringGrid1");
+    const QModelIndex cell = grid->model()->index(3, 2);
+    const QString start = QString(255, QLatin1Char('7')) + QChar(0x2026);  // the cut character left out
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), start);
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* accessibleCell = table->tableInterface()->cellAt(3, 2);
+    ASSERT_NE(accessibleCell, nullptr);
+    EXPECT_EQ(accessibleCell->text(QAccessible::Name), start);
+
+    grid->viewport()->repaint();  // draws the cell from its start
+    EXPECT_EQ(form.Book().StringGrid1.text(2, 3), huge);
+    EXPECT_EQ(cell.data(Qt::EditRole).toString().size(), static_cast<qsizetype>(huge.size() - 1));
+
+    // Texts up to the limit show whole.
+    const std::string full = std::string(254, '7') + "\xD6\xD0";
+    form.Book().StringGrid1.setText(2, 3, full);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QString(254, QLatin1Char('7')) + QStringLiteral("中"));
 }
 
 TEST_F(SheetGrid, ResultSheetIsReadOnly) {
