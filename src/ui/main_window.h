@@ -66,6 +66,10 @@ private:
     void CreateResultGrid();
     void CreateBasisSelector();
 
+    // Keyboard focus follows the view (main_window_commands.cpp): a focus left in the panel just
+    // hidden goes to the grid just shown, on its current cell.
+    void FocusShownGrid(SheetGridView* shown);
+
     // Connects a notification to a handler that runs through the default error handler.
     template <class Sender, class... Args>
     void ConnectHandler(Sender* sender, void (Sender::*notification)(Args...), void (TForm1::*handler)(Args...)) {

@@ -62,6 +62,11 @@ QRect SheetGridView::CellRect(int col, int row) const {
     return visualRect(model()->index(row, col));
 }
 
+void SheetGridView::CloseCellEditor() {
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 // Only a left press on a cell moves the current cell; a press on a heading does nothing, and a
 // right press just opens the context menu (the window sends that request after the press).
 void SheetGridView::mousePressEvent(QMouseEvent* event) {

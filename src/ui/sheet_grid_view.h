@@ -38,6 +38,10 @@ public:
     // A cell's rectangle in the grid's own coordinates.
     QRect CellRect(int col, int row) const;
 
+    // Closes the cell editor, if one is open, without writing: every keystroke has already
+    // written its text into the cell.
+    void CloseCellEditor();
+
 signals:
     // The current cell changes to (col, row), whatever moved it.
     void SelectCell(int col, int row);
@@ -57,6 +61,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Typing never moves the current cell to a cell whose text begins with what was typed.
+    void keyboardSearch(const QString&) override {}
     void contextMenuEvent(QContextMenuEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
