@@ -209,5 +209,32 @@ TEST_F(KeyboardFocus, MenuKeyAndShiftF10OpenTheMenuInEveryState) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The order in which Tab visits the controls: the result grid first, then the test-data grid, then
+// the basis selector, whichever of the result grid and the selector the window created first.
+QStringList FocusOrder(TForm1& window) {
+    QStringList order;
+    for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain())
+        if (!next->objectName().isEmpty() && next->focusPolicy() != Qt::NoFocus)
+            order << next->objectName();
+    return order;
+}
+
+TEST_F(KeyboardFocus, FocusOrderPutsTheResultPanelFirst) {
+    const QStringList designed{"StringGrid2", "StringGrid1", "ComboBox1"};
+    FillComputableData();
+    GridMouse(Grid("StringGrid1")).Click(0, 7);
+    ASSERT_TRUE(Choose("N2"));
+    EXPECT_EQ(FocusOrder(form), designed) << "selector created first";
+
+    TForm1 computedFirst{dialogs};
+    computedFirst.show();
+    computedFirst.Book().StringGrid1 = form.Book().StringGrid1;
+    computedFirst.findChild<QAction*>("N2")->trigger();
+    computedFirst.findChild<QAction*>("N3")->trigger();
+    GridMouse(computedFirst.findChild<QTableView*>("StringGrid1")).Click(0, 7);
+    ASSERT_NE(computedFirst.findChild<QWidget*>("ComboBox1"), nullptr);
+    EXPECT_EQ(FocusOrder(computedFirst), designed) << "result grid created first";
+}
+
 }  // namespace
 }  // namespace emission::ui
