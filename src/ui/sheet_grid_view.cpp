@@ -141,6 +141,17 @@ QModelIndex SheetGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     return model()->index(std::max(target.row(), 1), std::max(target.column(), 1));
 }
 
+bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (QWidget* editor = indexWidget(index)) {
+        const QAbstractItemModel* sheet = model();
+        editor->setAccessibleName(sheet->index(index.row(), 0).data().toString() + ' ' +
+                                  sheet->index(0, index.column()).data().toString());
+    }
+    return true;
+}
+
 void SheetGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (current.isValid())
         emit SelectCell(current.column(), current.row());

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QTest>
+#include <tuple>
 
 #include "grid_mouse.h"
 #include "window_fixture.h"
@@ -60,6 +61,22 @@ TEST_F(AccessibleNames, GridsPanelsAndCells) {
     ExpectGrid("StringGrid2", QStringLiteral("计算结果："));
     EXPECT_EQ(Name(CellOf(Grid("StringGrid2"), 0, 23)), "TATLE");
     EXPECT_EQ(Name(CellOf(Grid("StringGrid2"), 5, 23)), "g/kW.h");
+}
+
+// The cell editor is named after its cell's row label and mode number.
+TEST_F(AccessibleNames, CellEditorNamesItsCell) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const GridMouse data(Grid("StringGrid1"));
+    for (const auto& [col, row, name] : {std::tuple{2, 2, "Gah_kg/h 2"}, std::tuple{13, 10, "WF_g_13 13"}}) {
+        data.Click(col, row);
+        QTest::keyClick(data.Window(), Qt::Key_5);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, Grid("StringGrid1")) << "no editor opened";
+        EXPECT_EQ(Of(editor)->role(), QAccessible::EditableText);
+        EXPECT_EQ(Name(Of(editor)), name);
+        QTest::keyClick(data.Window(), Qt::Key_Escape);
+    }
 }
 
 // In the result view the object with the focus is the result sheet's current cell.
