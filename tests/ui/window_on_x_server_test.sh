@@ -83,7 +83,7 @@ wait_for_windows() {  # wait_for_windows COUNT: waits up to 5 s for COUNT shown 
 }
 xdotool key Escape
 wait_for_windows 1 >/dev/null
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || true  # keys then go to the window
 entry=
 for value in 20 600 25 1000 50 300 100 800 100; do
   for _ in $(seq 13); do entry+="$value"$'\t'; done
