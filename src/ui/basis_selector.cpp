@@ -9,6 +9,10 @@ BasisSelector::BasisSelector(QWidget* parent) : QComboBox(parent) {
     addItems({QStringLiteral("干基"), QStringLiteral("湿基")});
     setCurrentIndex(0);
     setToolTip(QStringLiteral("默认为干基"));
+    setAccessibleDescription(toolTip());
+    // The window's menu opens over the selector too, from the mouse and from the keyboard, instead
+    // of the field's own menu.
+    setContextMenuPolicy(Qt::NoContextMenu);
     hide();
     // Only the user's actions: setting the item or the text from code emits neither.
     connect(this, &QComboBox::activated, this, &BasisSelector::Change);

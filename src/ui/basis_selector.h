@@ -5,7 +5,8 @@
 namespace emission::ui {
 
 // The concentration-basis selector: a drop-down with an editable field and the items "干基"
-// (index 0) and "湿基" (index 1), with the hint "默认为干基"; hidden at first, with item 0 chosen.
+// (index 0) and "湿基" (index 1), with the hint "默认为干基", which also describes it to screen
+// readers; hidden at first, with item 0 chosen. The window's context menu opens over it.
 // Choosing the item from code (setCurrentIndex) gives no notification.
 class BasisSelector : public QComboBox {
     Q_OBJECT

@@ -37,8 +37,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
 
     // Designed components, in creation order (which is also the keyboard focus order). The result
     // grid and the basis selector, hidden at start, are created when first shown, so that the
-    // window is shown sooner. They then come last in the focus order: the selector after
-    // StringGrid1 as designed, and the result grid is never shown beside the test-data panel.
+    // window is shown sooner; KeepFocusOrder then puts them in their place in the focus order.
     GroupBox2 = new SheetPanel(QStringLiteral("计算结果："), this);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(272, 24, 289, 193);
@@ -96,6 +95,7 @@ void TForm1::CreateResultGrid() {
     GroupBox2->SetContent(StringGrid2);
     ConnectHandler(StringGrid2, &SheetGridView::SelectCell, &TForm1::StringGrid2SelectCell);
     ConnectHandler(StringGrid2, &SheetGridView::DblClick, &TForm1::StringGrid2DblClick);
+    KeepFocusOrder();
 }
 
 // The selector lies in the test-data panel, in front of the grid; ShowBasisSelector places it.
@@ -103,6 +103,19 @@ void TForm1::CreateBasisSelector() {
     ComboBox1 = new BasisSelector(GroupBox1);
     ComboBox1->setObjectName("ComboBox1");
     ConnectHandler(ComboBox1, &BasisSelector::Change, &TForm1::ComboBox1Change);
+    KeepFocusOrder();
+}
+
+// A widget created later joins the end of the focus chain, and setTabOrder moves the second
+// widget directly after the first. Qt 6.4 leaves StringGrid1 in place when asked to move it after
+// a StringGrid2 that lies beyond the selector, so StringGrid2 first comes next to StringGrid1.
+void TForm1::KeepFocusOrder() {
+    if (StringGrid2) {
+        QWidget::setTabOrder(StringGrid1, StringGrid2);
+        QWidget::setTabOrder(StringGrid2, StringGrid1);
+    }
+    if (ComboBox1)
+        QWidget::setTabOrder(StringGrid1, ComboBox1);
 }
 
 void TForm1::ConnectCommand(QAction* item, void (TForm1::*command)()) {

@@ -65,6 +65,13 @@ private:
     // with the result view, the basis selector when it first opens.
     void CreateResultGrid();
     void CreateBasisSelector();
+    // Keyboard focus order: the result grid, then the test-data grid, then the selector, also
+    // for those created later (main_window.cpp).
+    void KeepFocusOrder();
+
+    // Keyboard focus follows the view (main_window_commands.cpp): a focus left in the panel just
+    // hidden goes to the grid just shown, on its current cell.
+    void FocusShownGrid(SheetGridView* shown);
 
     // The one place where the grids learn what changed in the sheets; the default error handler
     // calls it after every entry from Qt, and the cycle switch at its column-count steps.

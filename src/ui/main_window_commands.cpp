@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/gbk_text.h"
 #include "ui/main_window.h"
+#include "ui/sheet_grid_view.h"
 #include "ui/sheet_panel.h"
 
 namespace emission::ui {
@@ -15,6 +16,7 @@ void TForm1::N2Click() {
     try {
         ComputeResultSheet(book_);  // what it wrote before a failure stays
         GroupBox2->move(GroupBox2->x(), GroupBox1->y());
+        StringGrid1->CloseCellEditor();
         GroupBox1->hide();
         if (!StringGrid2)
             CreateResultGrid();
@@ -25,6 +27,7 @@ void TForm1::N2Click() {
         PopupMenu1->N7->setVisible(true);
         PopupMenu1->N10->setVisible(false);
         PopupMenu1->N6->setVisible(false);
+        FocusShownGrid(StringGrid2);
     } catch (...) {
         PopupMenu1->N3->trigger();
         dialogs_.Message(this, QStringLiteral("错误:"), QStringLiteral("请确认数据的准确性！\r请重新输入数据."),
@@ -41,6 +44,15 @@ void TForm1::N3Click() {
     PopupMenu1->N7->setVisible(false);
     PopupMenu1->N10->setVisible(true);
     PopupMenu1->N6->setVisible(true);
+    FocusShownGrid(StringGrid1);
+}
+
+// Keys never reach a hidden grid, editor or selector. A focus still shown (an editor open in the
+// data view when a compute fails there) stays.
+void TForm1::FocusShownGrid(SheetGridView* shown) {
+    const QWidget* focus = focusWidget();
+    if (!focus || !focus->isVisible())
+        shown->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::klClick() {

@@ -62,6 +62,11 @@ QRect SheetGridView::CellRect(int col, int row) const {
     return visualRect(model()->index(row, col));
 }
 
+void SheetGridView::CloseCellEditor() {
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 // Only a left press on a cell moves the current cell; a press on a heading does nothing, and a
 // right press just opens the context menu (the window sends that request after the press).
 void SheetGridView::mousePressEvent(QMouseEvent* event) {
@@ -134,6 +139,17 @@ QModelIndex SheetGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     if (!target.isValid())
         return target;
     return model()->index(std::max(target.row(), 1), std::max(target.column(), 1));
+}
+
+bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (QWidget* editor = indexWidget(index)) {
+        const QAbstractItemModel* sheet = model();
+        editor->setAccessibleName(sheet->index(index.row(), 0).data().toString() + ' ' +
+                                  sheet->index(0, index.column()).data().toString());
+    }
+    return true;
 }
 
 void SheetGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

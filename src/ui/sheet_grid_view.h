@@ -38,6 +38,10 @@ public:
     // A cell's rectangle in the grid's own coordinates.
     QRect CellRect(int col, int row) const;
 
+    // Closes the cell editor, if one is open, without writing: every keystroke has already
+    // written its text into the cell.
+    void CloseCellEditor();
+
 signals:
     // The current cell changes to (col, row), whatever moved it.
     void SelectCell(int col, int row);
@@ -57,8 +61,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Typing never moves the current cell to a cell whose text begins with what was typed.
+    void keyboardSearch(const QString&) override {}
     void contextMenuEvent(QContextMenuEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // An editor that opens is named for screen readers after its cell's row and column headings.
+    using QTableView::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 

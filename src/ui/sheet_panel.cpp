@@ -6,6 +6,7 @@ SheetPanel::SheetPanel(const QString& caption, QWidget* parent) : QGroupBox(capt
 
 void SheetPanel::SetContent(QWidget* content) {
     content_ = content;
+    content_->setAccessibleName(title());
     content_->setGeometry(InnerArea());
 }
 

@@ -16,6 +16,7 @@ public:
 
     SheetPanel(const QString& caption, QWidget* parent);
 
+    // The content is named after the panel's caption for screen readers.
     void SetContent(QWidget* content);
     QRect InnerArea() const;
 

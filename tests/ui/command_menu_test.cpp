@@ -8,12 +8,6 @@ namespace {
 
 using CommandMenuTest = WindowFixture;
 
-const QStringList kDataViewMenu{QStringLiteral("从文本中导入试验数据"), QStringLiteral("从粘贴板中导入试验数据"),
-                                QStringLiteral("输入PM值"), "-", QStringLiteral("进行计算"), "-",
-                                QStringLiteral("清空数据")};
-const QStringList kResultViewMenu{QStringLiteral("输入PM值"), "-", QStringLiteral("导出全部数据到文本"), "-",
-                                  QStringLiteral("重新输入数据")};
-
 // A right-click at the centre of the widget, as the window system reports it.
 void RightClick(QWidget* widget) {
     const QPoint centre = widget->rect().center();

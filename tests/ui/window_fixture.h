@@ -16,6 +16,13 @@
 
 namespace emission::ui {
 
+// The menus that the two views draw, as DrawnMenuOf reports them.
+inline const QStringList kDataViewMenu{QStringLiteral("从文本中导入试验数据"),
+                                       QStringLiteral("从粘贴板中导入试验数据"), QStringLiteral("输入PM值"), "-",
+                                       QStringLiteral("进行计算"), "-", QStringLiteral("清空数据")};
+inline const QStringList kResultViewMenu{QStringLiteral("输入PM值"), "-", QStringLiteral("导出全部数据到文本"), "-",
+                                         QStringLiteral("重新输入数据")};
+
 // A shown main window whose dialogs are answered by a script.
 class WindowFixture : public ::testing::Test {
 protected:

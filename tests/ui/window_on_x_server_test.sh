@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a private Xvfb server and checks from outside the process that its
 # window appears with the start caption at its position, with a client area of 721 x 229 that
-# cannot be resized and no maximize function, and that the menu key opens the context menu.
+# cannot be resized and no maximize function, and that the menu key opens the context menu, also in
+# the result view after a keyboard-only entry that left the cell editor open.
 # Usage: window_on_x_server_test.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -66,6 +67,39 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 expect "shown windows after the menu key" "$windows" "2"
+
+# A keyboard-only entry: the values of every mode typed cell after cell with Tab, so that the
+# last Tab leaves the editor open on the next cell; then the compute, chosen from the menu that
+# the menu key opens. In the result view the menu key must open the menu again.
+shown_windows() { xdotool search --onlyvisible --classname emission-calculator | wc -l; }
+wait_for_windows() {  # wait_for_windows COUNT: waits up to 5 s for COUNT shown windows
+  local count
+  for _ in $(seq 50); do
+    count=$(shown_windows)
+    [ "$count" -eq "$1" ] && break
+    sleep 0.1
+  done
+  echo "$count"
+}
+xdotool key Escape
+wait_for_windows 1 >/dev/null
+timeout 10 xdotool windowfocus --sync "$window" || true  # keys then go to the window
+entry=
+for value in 20 600 25 1000 50 300 100 800 100; do
+  for _ in $(seq 13); do entry+="$value"$'\t'; done
+done
+xdotool type --delay 5 "$entry"
+xdotool key Menu
+expect "shown windows after the menu key with the editor open" "$(wait_for_windows 2)" "2"
+xdotool key Down Down Down Down Return
+for _ in $(seq 50); do
+  [ "$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')" == "477" ] && break
+  sleep 0.1
+done
+expect "client height after the compute" "$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')" "477"
+xdotool key Menu
+expect "shown windows after the menu key in the result view" "$(wait_for_windows 2)" "2"
+xdotool key Escape
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
