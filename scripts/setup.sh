@@ -1,27 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any are missing.
-# Sourced by start.sh and test.sh.
+# The Debian packages of the build, in two lists, and the installation of those that are missing.
+# Sourced by start.sh, which installs the program's packages only, and by test.sh, which installs
+# both lists.
 set -euo pipefail
 
-EMISSION_PACKAGES=(
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+# What building and running the program needs.
+PROGRAM_PACKAGES=(
+  g++ cmake ninja-build
+  qt6-base-dev libgl-dev libfontconfig-dev
+  fonts-wqy-zenhei qt6-translations-l10n
+)
+
+# What the tests, the sanitizer and fuzzer builds and the benchmarks need besides.
+TEST_PACKAGES=(
+  pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils libxcb1-dev libxcb-damage0-dev
-  libfontconfig-dev fonts-wqy-microhei
+  appstream desktop-file-utils
 )
 
 emission_missing_packages() {
   local package
-  for package in "${EMISSION_PACKAGES[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"
   done
 }
 
+# Installs those of the given packages that are missing.
 emission_install_missing() {
   local missing
-  missing=$(emission_missing_packages)
+  missing=$(emission_missing_packages "$@")
   [ -z "$missing" ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
@@ -31,5 +40,4 @@ emission_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends $missing
 }
 
-emission_install_missing
 EMISSION_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

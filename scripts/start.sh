@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what the program needs and is missing, builds the program and starts it.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
-cmake -S "$EMISSION_ROOT" -B "$EMISSION_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null  # the same build as the tests
-cmake --build "$EMISSION_ROOT/build"
+# Whether the X display in DISPLAY answers (a Wayland desktop provides one through XWayland). Asked
+# before anything is installed, so only tools that may be missing are left out: without xdpyinfo a
+# local display counts when its socket exists.
+display_reachable() {
+  [ -n "${DISPLAY:-}" ] || return 1
+  if command -v xdpyinfo >/dev/null; then
+    xdpyinfo >/dev/null 2>&1
+    return
+  fi
+  case "$DISPLAY" in
+    :*) local number=${DISPLAY#:}; [ -S "/tmp/.X11-unix/X${number%%.*}" ] ;;
+    *) return 0 ;;  # a display on another host: the program finds out itself
+  esac
+}
 
-program="$EMISSION_ROOT/build/src/ui/emission-calculator"
-# The window needs a reachable X display (a Wayland desktop provides one through XWayland).
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+if ! display_reachable; then
   echo "No display to show the window on: run it on a desktop, or under a virtual one with 'xvfb-run -a $0'." >&2
   exit 1
 fi
-exec "$program"
+
+emission_install_missing "${PROGRAM_PACKAGES[@]}"
+# The build folder of the tests, with the program only; test.sh configures the tests back in.
+cmake -S "$EMISSION_ROOT" -B "$EMISSION_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=OFF -DEMISSION_BENCH=OFF >/dev/null
+cmake --build "$EMISSION_ROOT/build" --target emission-calculator
+exec "$EMISSION_ROOT/build/src/ui/emission-calculator"

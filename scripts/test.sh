@@ -4,11 +4,12 @@
 # for a bounded time (FUZZ_SECONDS each, 30 by default).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
+emission_install_missing "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cd "$EMISSION_ROOT"
 jobs=$(nproc)
 
 echo "== build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DEMISSION_BENCH=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 

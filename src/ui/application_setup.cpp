@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 
 #include "ui/fontconfig_hinting.h"
+#include "ui/qt_translations.h"
 
 namespace emission::ui {
 
@@ -13,8 +14,10 @@ namespace {
 const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 constexpr int kFontPixelSize = 11;
 
-// Faces that hold Latin and Chinese glyphs alike, in order of preference.
-const QStringList kChineseFaces{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
+// Faces that hold Latin and Chinese glyphs alike and draw every one they claim, in order of
+// preference. (WenQuanYi Micro Hei is not among them: it claims the degree-Celsius sign of the
+// heading "T_Air_℃" but its glyph is empty, so Qt draws nothing there and does not fall back.)
+const QStringList kChineseFaces{QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")};
 
 }  // namespace
 
@@ -39,15 +42,18 @@ void SetUpApplication(QApplication& app) {
     // with lines. (Fusion draws that frame from an image, and the first image read makes Qt load
     // every image-format plugin before the window's first paint.)
     QApplication::setStyle(QStringLiteral("Windows"));
-    // The nearest face to "MS Sans Serif" at 11 pixels, falling back to a face with Chinese glyphs,
-    // hinted as the system's font configuration says.
+    app.setFont(InterfaceFont());
+    InstallQtTranslations(app);
+}
+
+QFont InterfaceFont() {
     const QStringList families = InterfaceFontFamilies(QFontDatabase::families());
     QFont font(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixelSize);
     if (FontConfigTurnsHintingOff(families.constFirst(), kFontPixelSize))
         font.setHintingPreference(QFont::PreferNoHinting);
-    app.setFont(font);
+    return font;
 }
 
 }  // namespace emission::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,13 @@ QString ApplicationTitle();
 // Chinese glyphs is installed, all the candidates, and fontconfig picks the nearest.
 QStringList InterfaceFontFamilies(const QStringList& installed);
 
+// The typeface every component uses: the nearest face to "MS Sans Serif" at 11 pixels, falling
+// back to a face with Chinese glyphs, hinted as the system's font configuration says.
+QFont InterfaceFont();
+
 // Program-wide settings made once at start, before the main window is created: the desktop entry
-// that names the program on the task bar, the style and the typeface that every component uses.
+// that names the program on the task bar, the style and the typeface that every component uses,
+// and Qt's own dialog texts in the system's language.
 void SetUpApplication(QApplication& app);
 
 }  // namespace emission::ui

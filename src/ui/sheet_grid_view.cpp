@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "ui/cell_text_tooltip.h"
 #include "ui/live_cell_delegate.h"
 
 namespace emission::ui {
@@ -25,6 +26,7 @@ SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent
     setGridStyle(Qt::SolidLine);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);  // a long text is cut at the grid line
+    new CellTextTooltip(this);        // and shown whole when the pointer rests on it
     setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -29,6 +29,7 @@ public:
     std::function<void()> onMessage;  // runs while a message box would be open
     std::deque<std::optional<QString>> openAnswers;  // file names for the file-open dialog, as inputAnswers
     int openDialogsShown = 0;
+    QStringList openFilters;  // the filters the file-open dialog offered last
 
     std::optional<QString> InputLine(QWidget*, const QString& caption, const QString& prompt,
                                      int maxLength) override {
@@ -42,8 +43,9 @@ public:
             onMessage();
     }
 
-    std::optional<QString> OpenFileName(QWidget*, const QStringList&) override {
+    std::optional<QString> OpenFileName(QWidget*, const QStringList& filters) override {
         ++openDialogsShown;
+        openFilters = filters;
         return NextAnswer(openAnswers);
     }
 
