@@ -12,6 +12,10 @@ EMISSION_PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei
 )
 
+# emission-batch: its option parser, JSON writer and manual page, and the locale sources its
+# test of a comma locale builds from.
+EMISSION_PACKAGES+=(libcli11-dev nlohmann-json3-dev help2man locales)
+
 emission_missing_packages() {
   local package
   for package in "${EMISSION_PACKAGES[@]}"; do

@@ -1,0 +1,84 @@
+#include "batch/batch_run.h"
+
+#include <optional>
+#include <string>
+
+#include "batch/file_evaluation.h"
+#include "batch/gbk_conversion.h"
+#include "batch/input_list.h"
+#include "batch/locale_decimal_separator.h"
+#include "batch/ordered_run.h"
+#include "batch/progress_line.h"
+#include "batch/record_format.h"
+
+namespace emission::batch {
+
+namespace {
+
+constexpr std::size_t kFlushedBytes = 1 << 16;
+
+EvaluationSettings SettingsOf(const BatchOptions& options) {
+    EvaluationSettings settings;
+    settings.cycleModes = options.cycle;
+    settings.bases = options.bases;
+    settings.pmText = GbkFrom(options.pmText, "UTF-8");
+    settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
+    settings.outFolder = options.outFolder;
+    return settings;
+}
+
+// Records gathered and written in large pieces.
+class RecordOutput {
+public:
+    explicit RecordOutput(std::FILE* file) : file_(file) {}
+    ~RecordOutput() { flush(); }
+
+    std::string& buffer() { return buffer_; }
+    void flushWhenFull() {
+        if (buffer_.size() >= kFlushedBytes)
+            flush();
+    }
+    void flush() {
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+        std::fflush(file_);
+        buffer_.clear();
+    }
+
+private:
+    std::FILE* file_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
+    std::optional<InputList> inputs;
+    try {
+        inputs.emplace(options.files);
+    } catch (const InputListError& error) {
+        std::fprintf(progress, "emission-batch: %s\n", error.what());
+        return kUsageExitStatus;
+    }
+    const EvaluationSettings settings = SettingsOf(options);
+
+    RecordOutput output(records);
+    output.buffer() = RecordsHeading(options.format);
+    ProgressLine line(progress, inputs->size(), !options.quiet);
+    bool anyFailed = false;
+    RunInOrder(
+        inputs->size(), options.jobs, [&](std::size_t item) { return EvaluateFile(inputs->path(item), settings); },
+        [&](std::size_t item, const FileRecord& record) {
+            const bool failed = record.status != FileStatus::Ok;
+            anyFailed = anyFailed || failed;
+            if (failed || !options.quiet) {
+                AppendRecord(output.buffer(), options.format, inputs->path(item).string(), record);
+                output.flushWhenFull();
+            }
+            line.update(item + 1);
+        });
+    output.flush();
+    line.finish(inputs->size());
+    return anyFailed ? 1 : 0;
+}
+
+}  // namespace emission::batch
