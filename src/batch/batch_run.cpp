@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/file_evaluation.h"
 #include "batch/gbk_conversion.h"
@@ -65,8 +66,10 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     output.buffer() = RecordsHeading(options.format);
     ProgressLine line(progress, inputs->size(), !options.quiet);
     bool anyFailed = false;
+    std::vector<FileEvaluator> evaluators(options.jobs, FileEvaluator(settings));
     RunInOrder(
-        inputs->size(), options.jobs, [&](std::size_t item) { return EvaluateFile(inputs->path(item), settings); },
+        inputs->size(), options.jobs,
+        [&](std::size_t item, unsigned worker) { return evaluators[worker].evaluate(inputs->path(item)); },
         [&](std::size_t item, const FileRecord& record) {
             const bool failed = record.status != FileStatus::Ok;
             anyFailed = anyFailed || failed;

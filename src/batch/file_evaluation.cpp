@@ -84,30 +84,32 @@ fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& setting
     return ExportFilePath(folder / (name + ".result"));
 }
 
-FileRecord EvaluateFile(const fs::path& input, const EvaluationSettings& settings) {
-    Workbook book;
-    FillStartupContents(book);
-    book.DecimalSeparator = settings.decimalSeparator;
-    SwitchToCycle(book, settings.cycleModes);
-    ChooseBases(book, settings);
+FileEvaluator::FileEvaluator(const EvaluationSettings& settings) : settings_(settings) {
+    FillStartupContents(fresh_);
+    fresh_.DecimalSeparator = settings.decimalSeparator;
+    SwitchToCycle(fresh_, settings.cycleModes);
+    ChooseBases(fresh_, settings);
+}
 
+FileRecord FileEvaluator::evaluate(const fs::path& input) {
+    book_ = fresh_;
     try {
-        ImportTestData(book, input);
+        ImportTestData(book_, input);
     } catch (...) {
         return Failure(FileStatus::ImportFailed, Utf8FromGbk(kImportFailureText));
     }
-    book.state.PmText = settings.pmText;
+    book_.state.PmText = settings_.pmText;
     try {
-        ComputeResultSheet(book);
+        ComputeResultSheet(book_);
     } catch (...) {
         return Failure(FileStatus::ComputeFailed, Utf8FromGbk(kComputeFailureText));
     }
     try {
-        WriteLinesFile(ResultFilePath(input, settings), BuildExportLines(book));
+        WriteLinesFile(ResultFilePath(input, settings_), BuildExportLines(book_));
     } catch (const std::exception& error) {
         return Failure(FileStatus::ExportFailed, error.what());
     }
-    return Assess(book);
+    return Assess(book_);
 }
 
 }  // namespace emission::batch

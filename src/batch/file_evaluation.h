@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/file_record.h"
+#include "sheets/workbook.h"
 
 namespace emission::batch {
 
@@ -24,11 +25,22 @@ struct EvaluationSettings {
 // loses that ending first), in the output folder or beside the input.
 std::filesystem::path ResultFilePath(const std::filesystem::path& input, const EvaluationSettings& settings);
 
-// Evaluates one file from a fresh start, as the window does: start-up contents, the cycle switch,
-// the basis choices, the import (nothing is written unless it completes), the PM entry and the
-// compute run, then the export to ResultFilePath, written whole or not at all, and the limit
-// assessment on the whole value texts. A step that fails ends the evaluation; nothing is exported
-// for a file whose import or compute failed.
-FileRecord EvaluateFile(const std::filesystem::path& input, const EvaluationSettings& settings);
+// Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,
+// the cycle switch, the basis choices, the import (nothing is written unless it completes), the
+// PM entry and the compute run, then the export to ResultFilePath, written whole or not at all,
+// and the limit assessment on the whole value texts. A step that fails ends the evaluation;
+// nothing is exported for a file whose import or compute failed. The state after the start-up,
+// the cycle switch and the basis choices is made once and copied for every file.
+class FileEvaluator {
+public:
+    explicit FileEvaluator(const EvaluationSettings& settings);
+
+    FileRecord evaluate(const std::filesystem::path& input);
+
+private:
+    const EvaluationSettings& settings_;
+    Workbook fresh_;
+    Workbook book_;  // the file in work; reused so that its cells keep their storage
+};
 
 }  // namespace emission::batch

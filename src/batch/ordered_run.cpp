@@ -13,65 +13,75 @@ namespace {
 
 constexpr std::size_t kAhead = 1024;  // items a worker may run ahead of the delivery
 
-// The records between the next one to deliver and the furthest one started, in a ring.
+// The records between the next one to deliver and the furthest one started, in a ring. The
+// worker that puts the next record in order delivers it and every one that follows it ready, so
+// no thread has to be woken for a delivery.
 class DeliveryWindow {
 public:
-    DeliveryWindow(std::size_t count) : count_(count), slots_(std::min(count, kAhead)) {}
+    DeliveryWindow(std::size_t count, const std::function<void(std::size_t, const FileRecord&)>& deliver)
+        : count_(count), slots_(std::min(count, kAhead)), deliver_(deliver) {}
 
     // The next item to evaluate, waiting while the window is full; none once every item is taken.
     std::optional<std::size_t> take() {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [this] { return next_ >= count_ || next_ < delivered_ + slots_.size(); });
+        if (next_ < count_ && next_ >= delivered_ + slots_.size()) {
+            ++waiting_;
+            room_.wait(lock, [this] { return next_ < delivered_ + slots_.size(); });
+            --waiting_;
+        }
         if (next_ >= count_)
             return std::nullopt;
         return next_++;
     }
 
     void put(std::size_t item, FileRecord record) {
-        const std::lock_guard lock(mutex_);
-        slots_[item % slots_.size()] = std::move(record);
-        if (item == delivered_)
-            ready_.notify_one();
-    }
-
-    // The record of the next item in order, waiting until it is there.
-    FileRecord next() {
         std::unique_lock lock(mutex_);
-        std::optional<FileRecord>& slot = slots_[delivered_ % slots_.size()];
-        ready_.wait(lock, [&slot] { return slot.has_value(); });
-        FileRecord record = std::move(*slot);
-        slot.reset();
-        ++delivered_;
-        room_.notify_all();
-        return record;
+        slots_[item % slots_.size()] = std::move(record);
+        if (delivering_ || item != delivered_)
+            return;
+        delivering_ = true;
+        for (std::optional<FileRecord>* slot = &slots_[delivered_ % slots_.size()]; slot->has_value();
+             slot = &slots_[delivered_ % slots_.size()]) {
+            const FileRecord ready = std::move(**slot);
+            slot->reset();
+            lock.unlock();
+            deliver_(delivered_, ready);  // only this thread changes delivered_ while delivering_
+            lock.lock();
+            ++delivered_;
+            if (waiting_ > 0)
+                room_.notify_all();
+        }
+        delivering_ = false;
     }
 
 private:
     const std::size_t count_;
     std::vector<std::optional<FileRecord>> slots_;
+    const std::function<void(std::size_t, const FileRecord&)>& deliver_;
     std::mutex mutex_;
     std::condition_variable room_;
-    std::condition_variable ready_;
     std::size_t next_ = 0;
     std::size_t delivered_ = 0;
+    bool delivering_ = false;
+    int waiting_ = 0;
 };
 
 }  // namespace
 
-void RunInOrder(std::size_t count, unsigned workers, const std::function<FileRecord(std::size_t)>& evaluate,
+void RunInOrder(std::size_t count, unsigned workers, const std::function<FileRecord(std::size_t, unsigned)>& evaluate,
                 const std::function<void(std::size_t, const FileRecord&)>& deliver) {
     if (count == 0)
         return;
-    DeliveryWindow window(count);
-    std::vector<std::jthread> threads;
-    const std::size_t threadCount = std::clamp<std::size_t>(workers, 1, count);
-    for (std::size_t i = 0; i < threadCount; ++i)
-        threads.emplace_back([&] {
-            while (const std::optional<std::size_t> item = window.take())
-                window.put(*item, evaluate(*item));
-        });
-    for (std::size_t item = 0; item < count; ++item)
-        deliver(item, window.next());
+    DeliveryWindow window(count, deliver);
+    const auto work = [&](unsigned worker) {
+        while (const std::optional<std::size_t> item = window.take())
+            window.put(*item, evaluate(*item, worker));
+    };
+    const auto workerCount = static_cast<unsigned>(std::clamp<std::size_t>(workers, 1, count));
+    std::vector<std::jthread> others;
+    for (unsigned worker = 1; worker < workerCount; ++worker)
+        others.emplace_back(work, worker);
+    work(0);
 }
 
 }  // namespace emission::batch

@@ -23,16 +23,23 @@ TEST(RunInOrder, DeliversEveryItemOnceInOrderWhateverOrderTheWorkersFinishIn) {
     for (const unsigned workers : {1u, 2u, 5u}) {
         constexpr std::size_t kItems = 3000;
         std::vector<std::string> delivered;
+        std::atomic<int> delivering{0};
+        std::vector<std::atomic<bool>> busy(workers);  // a worker's own state is never shared
         RunInOrder(
             kItems, workers,
-            [](std::size_t item) {
+            [&](std::size_t item, unsigned worker) {
+                EXPECT_LT(worker, workers);
+                EXPECT_FALSE(busy[worker].exchange(true)) << "worker " << worker << " runs twice at once";
                 if (item % 97 == 0)  // some items take longer, so later ones finish first
                     std::this_thread::sleep_for(std::chrono::microseconds(300));
+                busy[worker] = false;
                 return RecordOf(item);
             },
             [&](std::size_t item, const FileRecord& record) {
+                EXPECT_EQ(++delivering, 1) << "two deliveries at once";
                 EXPECT_EQ(record.message, std::to_string(item));
                 delivered.push_back(record.message);
+                --delivering;
             });
         ASSERT_EQ(delivered.size(), kItems) << workers << " workers";
         for (std::size_t i = 0; i < kItems; ++i)
@@ -47,7 +54,7 @@ TEST(RunInOrder, WorkersStayABoundedDistanceAheadOfTheDelivery) {
     std::atomic<std::size_t> furthestAhead{0};
     RunInOrder(
         kItems, 2,
-        [&](std::size_t item) {
+        [&](std::size_t item, unsigned) {
             if (item == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const std::size_t ahead = item - std::min(item, delivered.load());
@@ -64,7 +71,7 @@ TEST(RunInOrder, WorkersStayABoundedDistanceAheadOfTheDelivery) {
 
 TEST(RunInOrder, NothingToRun) {
     bool called = false;
-    RunInOrder(0, 2, [&](std::size_t) { called = true; return FileRecord{}; },
+    RunInOrder(0, 2, [&](std::size_t, unsigned) { called = true; return FileRecord{}; },
                [&](std::size_t, const FileRecord&) { called = true; });
     EXPECT_FALSE(called);
 }
