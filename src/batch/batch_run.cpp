@@ -1,6 +1,6 @@
 #include "batch/batch_run.h"
 
-#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,17 +32,17 @@ EvaluationSettings SettingsOf(const BatchOptions& options) {
 class RecordOutput {
 public:
     explicit RecordOutput(std::FILE* file) : file_(file) {}
-    ~RecordOutput() { flush(); }
-
     std::string& buffer() { return buffer_; }
     void flushWhenFull() {
         if (buffer_.size() >= kFlushedBytes)
             flush();
     }
-    void flush() {
+    // False when any write so far has failed.
+    bool flush() {
         std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
         std::fflush(file_);
         buffer_.clear();
+        return std::ferror(file_) == 0;
     }
 
 private:
@@ -53,35 +53,32 @@ private:
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
-    std::optional<InputList> inputs;
-    try {
-        inputs.emplace(options.files);
-    } catch (const InputListError& error) {
-        std::fprintf(progress, "emission-batch: %s\n", error.what());
-        return kUsageExitStatus;
-    }
+    const InputList inputs(options.files);
     const EvaluationSettings settings = SettingsOf(options);
 
     RecordOutput output(records);
     output.buffer() = RecordsHeading(options.format);
-    ProgressLine line(progress, inputs->size(), !options.quiet);
+    ProgressLine line(progress, inputs.size(), !options.quiet);
     bool anyFailed = false;
-    std::vector<FileEvaluator> evaluators(options.jobs, FileEvaluator(settings));
+    const auto workers = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, inputs.size())));
+    std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings));
     RunInOrder(
-        inputs->size(), options.jobs,
-        [&](std::size_t item, unsigned worker) { return evaluators[worker].evaluate(inputs->path(item)); },
+        inputs.size(), workers,
+        [&](std::size_t item, unsigned worker) { return evaluators[worker].evaluate(inputs.path(item)); },
         [&](std::size_t item, const FileRecord& record) {
             const bool failed = record.status != FileStatus::Ok;
             anyFailed = anyFailed || failed;
             if (failed || !options.quiet) {
-                AppendRecord(output.buffer(), options.format, inputs->path(item).string(), record);
+                AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record);
                 output.flushWhenFull();
             }
             line.update(item + 1);
         });
-    output.flush();
-    line.finish(inputs->size());
-    return anyFailed ? 1 : 0;
+    const bool written = output.flush();
+    line.finish(inputs.size());
+    if (!written)
+        std::fprintf(progress, "emission-batch: the records could not be written in full\n");
+    return anyFailed || !written ? 1 : 0;
 }
 
 }  // namespace emission::batch

@@ -44,8 +44,11 @@ void InputList::addFolder(const std::string& folder) {
         if (IsEvaluatedName(name) && !entry->is_directory(typeError))
             add(folderIndex, name);
     }
-    if (error)
-        throw InputListError("cannot list the folder " + folder + ": " + error.message());
+    if (error) {
+        entries_.resize(first);
+        add(0, folder);
+        return;
+    }
     std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end(),
               [this](const Entry& a, const Entry& b) { return name(a) < name(b); });
 }

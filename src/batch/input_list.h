@@ -2,22 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace emission::batch {
 
-// A folder named on the command line that cannot be listed.
-class InputListError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The files to evaluate, in order: each command-line FILE that is no folder as given, and for a
 // folder every "*.txt" directly in it, sorted by name, without the outputs of earlier runs
-// ("*.result.txt"). The names are kept back to back, so that a list of many files stays small.
+// ("*.result.txt"). A folder that cannot be listed stands for itself, so that its evaluation fails
+// like that of a file that cannot be read. The names are kept back to back, so that a list of
+// many files stays small.
 class InputList {
 public:
     explicit InputList(const std::vector<std::string>& arguments);

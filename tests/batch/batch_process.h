@@ -24,11 +24,13 @@ struct BatchRun {
     std::string err;
 };
 
-// Runs the built emission-batch with the arguments, its output caught in files of `folder`.
-// The environment is the test's own without its locale settings, so that a run uses the C locale
-// unless `environment` names another ("LC_ALL=de_DE.UTF-8").
+// Runs the built emission-batch with the arguments, its output caught in files of `folder`
+// (standard output in `recordsFile` instead when one is given). The environment is the test's own
+// without its locale settings, so that a run uses the C locale unless `environment` names
+// another ("LC_ALL=de_DE.UTF-8").
 inline BatchRun RunBatchProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                                const std::vector<std::string>& environment = {}) {
+                                const std::vector<std::string>& environment = {},
+                                const std::filesystem::path& recordsFile = {}) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string text = *variable;
@@ -48,7 +50,7 @@ inline BatchRun RunBatchProgram(const std::filesystem::path& folder, const std::
         envp.push_back(variable.data());
     envp.push_back(nullptr);
 
-    const std::filesystem::path outFile = folder / "batch-stdout";
+    const std::filesystem::path outFile = recordsFile.empty() ? folder / "batch-stdout" : recordsFile;
     const std::filesystem::path errFile = folder / "batch-stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -65,9 +67,11 @@ inline BatchRun RunBatchProgram(const std::filesystem::path& folder, const std::
     int status = 0;
     waitpid(child, &status, 0);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadBytes(outFile);
+    if (recordsFile.empty()) {
+        run.out = ReadBytes(outFile);
+        std::filesystem::remove(outFile);
+    }
     run.err = ReadBytes(errFile);
-    std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return run;
 }

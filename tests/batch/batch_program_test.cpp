@@ -149,6 +149,23 @@ TEST_F(BatchProgram, JsonLinesAndQuietRecords) {
     EXPECT_EQ(quiet.err, "");
 }
 
+TEST_F(BatchProgram, AFolderWithoutDataFilesSucceedsWithNoRecords) {
+    fs::create_directory(folder() / "empty");
+    Input("empty/earlier.result.txt", "not evaluated again");
+    const auto run = RunBatchProgram(folder(), {"--jobs", "4", Path("empty")});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, kCsvHeading);
+    EXPECT_EQ(Entries(folder() / "empty"), std::set<std::string>{"earlier.result.txt"});
+}
+
+TEST_F(BatchProgram, RecordsThatCannotBeWrittenFailTheRun) {
+    const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    const auto run = RunBatchProgram(folder(), {input.string()}, {}, "/dev/full");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "emission-batch: the records could not be written in full\n");
+    EXPECT_TRUE(fs::exists(folder() / "good.result.txt"));
+}
+
 TEST_F(BatchProgram, APmTextThatIsNoNumberFailsTheAssessmentAfterTheExport) {
     const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
     const auto run = RunBatchProgram(folder(), {"--pm", "n/a", input.string()});
