@@ -1,7 +1,8 @@
 // emission-batch over many generated 13-mode files in one folder, beside `cp` of the same files
 // into an empty folder, the floor that reading and writing that many files sets. Both run as
 // child processes; wall time and peak resident memory come from the kernel's account of each
-// child. A tenth of the files is run as well, to show how memory grows with the number of files.
+// child, together with the processor time it used (user and system), which the other work on a
+// shared machine disturbs less than the wall time. A tenth of the files is run as well, to show how memory grows with the number of files.
 //
 // Usage: batch_throughput [FILES [ROUNDS [WORK_FOLDER]]]   (100000 files, 3 rounds, under $TMPDIR)
 #include <spawn.h>
@@ -62,8 +63,11 @@ void Warm(const fs::path& folder) {
 
 struct Measured {
     double seconds;
+    double cpuSeconds;
     long peakKib;
 };
+
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
 
 // Runs the command with its standard output thrown away.
 Measured Run(std::vector<std::string> command) {
@@ -89,7 +93,7 @@ Measured Run(std::vector<std::string> command) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
-    return {seconds, usage.ru_maxrss};
+    return {seconds, Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 double Median(std::vector<double> values) {
@@ -115,6 +119,7 @@ std::vector<std::string> BatchCommand(const fs::path& in, const fs::path& out) {
 void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
     const Tool tools[] = {{"cp", CopyCommand}, {"emission-batch", BatchCommand}};
     std::vector<double> seconds[2];
+    std::vector<double> cpu[2];
     long peak[2] = {0, 0};
     for (int round = 0; round < rounds; ++round) {
         for (int k = 0; k < 2; ++k) {
@@ -124,18 +129,20 @@ void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
             fs::create_directory(out);
             const Measured m = Run(tools[t].command(in, out));
             seconds[t].push_back(m.seconds);
+            cpu[t].push_back(m.cpuSeconds);
             peak[t] = std::max(peak[t], m.peakKib);
-            std::printf("  round %d %-14s %8.2f s %10.0f files/s %8ld KiB\n", round + 1, tools[t].name, m.seconds,
-                        files / m.seconds, m.peakKib);
+            std::printf("  round %d %-14s %8.2f s %10.0f files/s %8.1f us CPU per file %8ld KiB\n", round + 1,
+                        tools[t].name, m.seconds, files / m.seconds, m.cpuSeconds / files * 1e6, m.peakKib);
             std::fflush(stdout);
         }
     }
     fs::remove_all(work / "out");
     const double copy = Median(seconds[0]);
     const double batch = Median(seconds[1]);
-    std::printf("%d files, median of %d: cp %.0f files/s (peak %ld KiB), emission-batch %.0f files/s "
-                "(peak %ld KiB), emission-batch takes %.2fx the time of cp\n",
-                files, rounds, files / copy, peak[0], files / batch, peak[1], batch / copy);
+    std::printf("%d files, median of %d: cp %.0f files/s, %.1f us CPU per file, peak %ld KiB; emission-batch "
+                "%.0f files/s, %.1f us CPU per file, peak %ld KiB; emission-batch takes %.2fx the time of cp\n",
+                files, rounds, files / copy, Median(cpu[0]) / files * 1e6, peak[0], files / batch,
+                Median(cpu[1]) / files * 1e6, peak[1], batch / copy);
 }
 
 }  // namespace
