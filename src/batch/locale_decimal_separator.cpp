@@ -11,13 +11,14 @@ namespace emission::batch {
 
 namespace {
 
-// The character set in which the named locale writes its texts.
+// The character set in which the named locale writes its texts; the process's character
+// classification is set to that locale for the look and then put back.
 std::string CharacterSetOf(const std::string& localeName) {
-    const locale_t locale = newlocale(LC_CTYPE_MASK, localeName.c_str(), nullptr);
-    if (locale == nullptr)
+    const std::string previous = setlocale(LC_CTYPE, nullptr);
+    if (setlocale(LC_CTYPE, localeName.c_str()) == nullptr)
         return "ANSI_X3.4-1968";
-    std::string characterSet = nl_langinfo_l(CODESET, locale);
-    freelocale(locale);
+    std::string characterSet = nl_langinfo(CODESET);
+    setlocale(LC_CTYPE, previous.c_str());
     return characterSet;
 }
 
