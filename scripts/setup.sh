@@ -20,6 +20,10 @@ TEST_PACKAGES=(
   appstream desktop-file-utils
 )
 
+# emission-batch, built with the tests: its option parser, JSON writer and manual page, and the
+# locale sources its test of a comma locale builds from.
+TEST_PACKAGES+=(libcli11-dev nlohmann-json3-dev help2man locales)
+
 emission_missing_packages() {
   local package
   for package in "$@"; do

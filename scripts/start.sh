@@ -26,6 +26,6 @@ fi
 emission_install_missing "${PROGRAM_PACKAGES[@]}"
 # The build folder of the tests, with the program only; test.sh configures the tests back in.
 cmake -S "$EMISSION_ROOT" -B "$EMISSION_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DEMISSION_BENCH=OFF >/dev/null
+  -DBUILD_TESTING=OFF -DEMISSION_BENCH=OFF -DEMISSION_BUILD_BATCH=OFF >/dev/null
 cmake --build "$EMISSION_ROOT/build" --target emission-calculator
 exec "$EMISSION_ROOT/build/src/ui/emission-calculator"

@@ -21,22 +21,21 @@ struct Limit {
     std::string_view passes;
 };
 
-struct ResultLineLimit {
-    int col;
-    Limit limit;
-};
-
-constexpr std::array<ResultLineLimit, 3> kResultLineLimits{{
-    {1, {4.0L, " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-         "CO \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1  "}},
-    {2, {1.1L, " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-         " HC \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "}},
-    {3, {7.0L, " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-         " NOX \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "}},
+// In the order of LimitQuantity; CO, HC and NOx stand in columns 1, 2 and 3 of the result line.
+constexpr std::array<Limit, 4> kLimits{{
+    {4.0L, " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+     "CO \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1  "},
+    {1.1L, " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+     " HC \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
+    {7.0L, " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+     " NOX \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
+    {0.15L, " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+     " PM \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
 }};
+constexpr std::array<LimitQuantity, 3> kResultLineQuantities{LimitQuantity::Co, LimitQuantity::Hc,
+                                                             LimitQuantity::Nox};
 
-constexpr Limit kPmLimit{0.15L, " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-                         " PM \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "};
+const Limit& LimitOf(LimitQuantity quantity) { return kLimits[static_cast<std::size_t>(quantity)]; }
 
 // Fifteen full-width hyphens.
 constexpr std::string_view kRule =
@@ -47,14 +46,9 @@ constexpr std::string_view kHeading =
     "\xB5\xB1\xC7\xB0\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\t|   \xC5\xB7" "II\xB1\xEA\xD7\xBC\xD2\xAA\xC7\xF3";
 constexpr std::string_view kUnit = " g/kW.h";
 
-// The value part of a result-line cell: what follows its first ":", or the whole cell.
-std::string_view ValueText(std::string_view cell) {
-    const std::size_t colon = cell.find(':');
-    return colon == std::string_view::npos ? cell : cell.substr(colon + 1);
-}
-
-std::string_view Verdict(const Limit& limit, std::string_view text, char decimalSeparator) {
-    return ParseNumber(text, decimalSeparator) > limit.value ? limit.exceeds : limit.passes;
+std::string_view Verdict(LimitQuantity quantity, std::string_view text, char decimalSeparator) {
+    const Limit& limit = LimitOf(quantity);
+    return ExceedsLimit(quantity, text, decimalSeparator) ? limit.exceeds : limit.passes;
 }
 
 void AppendLimitLine(std::string& message, std::string_view entry, const Limit& limit) {
@@ -63,20 +57,31 @@ void AppendLimitLine(std::string& message, std::string_view entry, const Limit& 
 
 }  // namespace
 
+std::string_view AssessedValueText(const Workbook& book, LimitQuantity quantity) {
+    if (quantity == LimitQuantity::Pm)
+        return book.state.PmText;
+    const std::string_view cell = book.StringGrid2.text(static_cast<int>(quantity) + 1, kResultLineRow);
+    const std::size_t colon = cell.find(':');
+    return colon == std::string_view::npos ? cell : cell.substr(colon + 1);
+}
+
+bool ExceedsLimit(LimitQuantity quantity, std::string_view valueText, char decimalSeparator) {
+    return ParseNumber(valueText, decimalSeparator) > LimitOf(quantity).value;
+}
+
 std::optional<std::string> AssessResultLine(Workbook& book) {
     const char separator = book.DecimalSeparator;
     FormState& state = book.state;
 
-    std::array<std::string_view, kResultLineLimits.size()> shown;
+    std::array<std::string_view, kResultLineQuantities.size()> shown;
     std::string verdict;
-    for (std::size_t i = 0; i < kResultLineLimits.size(); ++i) {
-        const ResultLineLimit& quantity = kResultLineLimits[i];
-        const std::string_view value = ValueText(book.StringGrid2.text(quantity.col, kResultLineRow));
+    for (std::size_t i = 0; i < kResultLineQuantities.size(); ++i) {
+        const std::string_view value = AssessedValueText(book, kResultLineQuantities[i]);
         shown[i] = value.substr(0, kShownLength);
-        verdict.append(Verdict(quantity.limit, value, separator));
+        verdict.append(Verdict(kResultLineQuantities[i], value, separator));
     }
     if (!state.PmText.empty())
-        verdict.append(Verdict(kPmLimit, state.PmText, separator));
+        verdict.append(Verdict(LimitQuantity::Pm, state.PmText, separator));
     state.PmNote = state.PmText.empty() ? std::string("\t") : state.PmText + " g/kW.h ";
 
     if (state.ResultRow != kResultLineRow)
@@ -84,9 +89,9 @@ std::optional<std::string> AssessResultLine(Workbook& book) {
 
     std::string message;
     message.append(kHeading).append("\r").append(kRule).append("\r");
-    for (std::size_t i = 0; i < kResultLineLimits.size(); ++i)
-        AppendLimitLine(message, std::string(shown[i]).append(kUnit), kResultLineLimits[i].limit);
-    AppendLimitLine(message, state.PmNote, kPmLimit);
+    for (std::size_t i = 0; i < kResultLineQuantities.size(); ++i)
+        AppendLimitLine(message, std::string(shown[i]).append(kUnit), LimitOf(kResultLineQuantities[i]));
+    AppendLimitLine(message, state.PmNote, LimitOf(LimitQuantity::Pm));
     message.append(kRule).append("\r").append(verdict);
     return message;
 }

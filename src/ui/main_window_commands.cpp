@@ -1,6 +1,7 @@
 // The commands of the context menu that compute and switch between the data and result views.
 #include <QAction>
 
+#include "calc/compute_failure_notice.h"
 #include "calc/compute_run.h"
 #include "sheets/startup_contents.h"
 #include "ui/command_menu.h"
@@ -30,8 +31,7 @@ void TForm1::N2Click() {
         FocusShownGrid(StringGrid2);
     } catch (...) {
         PopupMenu1->N3->trigger();
-        dialogs_.Message(this, QStringLiteral("错误:"), QStringLiteral("请确认数据的准确性！\r请重新输入数据."),
-                         QMessageBox::Critical);
+        dialogs_.Message(this, DecodeGbk(kComputeFailureTitle), DecodeGbk(kComputeFailureText), QMessageBox::Critical);
     }
 }
 

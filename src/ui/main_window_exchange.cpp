@@ -10,6 +10,7 @@
 
 #include "exchange/export_file_name.h"
 #include "exchange/export_text.h"
+#include "exchange/import_failure_notice.h"
 #include "exchange/import_file.h"
 #include "exchange/line_file_writer.h"
 #include "exchange/paste_row.h"
@@ -49,8 +50,7 @@ void TForm1::N6Click() {
             return;
         ImportTestData(book_, NativePath(*chosen));  // writes nothing unless every line it needs is there
     } catch (...) {
-        dialogs_.Message(this, QStringLiteral("注意："), QStringLiteral("请注意你的数据文件是否规范！"),
-                         QMessageBox::NoIcon);
+        dialogs_.Message(this, DecodeGbk(kImportFailureTitle), DecodeGbk(kImportFailureText), QMessageBox::NoIcon);
     }
 }
 

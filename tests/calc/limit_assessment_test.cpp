@@ -182,5 +182,28 @@ TEST_F(LimitAssessmentTest, WholeTextThatIsNoNumberFailsEvenWhenItsCutIsOne) {
     }
 }
 
+TEST_F(LimitAssessmentTest, EachQuantityIsJudgedOnItsWholeValueText) {
+    SetResultLine("CO:4.000000001", "1.1", "NOx:7,0000");
+    book.state.PmText = " 0.15 ";
+    const struct {
+        LimitQuantity quantity;
+        std::string text;
+        char separator;
+        bool exceeds;
+    } cases[] = {
+        {LimitQuantity::Co, "4.000000001", '.', true},  // beyond the ten characters the message shows
+        {LimitQuantity::Hc, "1.1", '.', false},          // a cell without ":" is its whole text
+        {LimitQuantity::Nox, "7,0000", ',', false},      // equal to the limit passes
+        {LimitQuantity::Pm, " 0.15 ", '.', false},       // the PM text as typed
+    };
+    for (const auto& c : cases) {
+        const std::string_view text = AssessedValueText(book, c.quantity);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(ExceedsLimit(c.quantity, text, c.separator), c.exceeds) << c.text;
+    }
+    EXPECT_TRUE(ExceedsLimit(LimitQuantity::Pm, "0.1500001", '.'));
+    EXPECT_THROW(ExceedsLimit(LimitQuantity::Nox, "7,0000", '.'), ConversionError);
+}
+
 }  // namespace
 }  // namespace emission

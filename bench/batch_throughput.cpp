@@ -1,0 +1,163 @@
+// emission-batch over many generated 13-mode files in one folder, beside `cp` of the same files
+// into an empty folder, the floor that reading and writing that many files sets. Both run as
+// child processes; wall time and peak resident memory come from the kernel's account of each
+// child, together with the processor time it used (user and system), which the other work on a
+// shared machine disturbs less than the wall time. A tenth of the files is run as well, to show how memory grows with the number of files.
+//
+// Usage: batch_throughput [FILES [ROUNDS [WORK_FOLDER]]]   (100000 files, 3 rounds, under $TMPDIR)
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 13-mode data file whose values vary with the file's number, so that no two files compute alike.
+std::string DataFile(int number) {
+    std::string text =
+        "MODE\tP\tBH\tAIRMASS\tT_AIR_IN\tP_AIR\tPHI\tCO\tHC\tNOX\t\r\n\tkW\tkg/h\tkg/h\t\tmbar\t%\tppm\tppm\tppm\t\r\n";
+    for (int mode = 1; mode <= 13; ++mode) {
+        const int k = (number * 13 + mode) % 1000;
+        char line[160];
+        std::snprintf(line, sizeof line, "%d\t%.1f\t%.2f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\t%d\t%d\t\r\n", mode,
+                      mode == 1 || mode == 7 || mode == 13 ? 0.0 : 20.0 + mode * 17.5 + k * 0.01,
+                      1.0 + mode * 3.5 + k * 0.001, 98.5 + mode * 45.0 + k * 0.1, 24.6 + k * 0.002,
+                      1003.2 - k * 0.001, 48.5 - k * 0.003, 150 + (k % 300), 40 + (k % 150), 100 + (k % 1100));
+        text += line;
+    }
+    return text;
+}
+
+void Generate(const fs::path& folder, int files) {
+    fs::create_directories(folder);
+    for (int i = 0; i < files; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "test%06d.txt", i);
+        std::ofstream(folder / name, std::ios::binary) << DataFile(i);
+    }
+}
+
+// Reads every file once, so that the runs find them in the page cache.
+void Warm(const fs::path& folder) {
+    std::size_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        bytes += std::string(std::istreambuf_iterator<char>(in), {}).size();
+    }
+    std::printf("  %s: %zu bytes read into the page cache\n", folder.c_str(), bytes);
+}
+
+struct Measured {
+    double seconds;
+    double cpuSeconds;
+    long peakKib;
+};
+
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+
+// Runs the command with its standard output thrown away.
+Measured Run(std::vector<std::string> command) {
+    std::vector<char*> argv;
+    for (std::string& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    return {seconds, Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Tool {
+    const char* name;
+    std::vector<std::string> (*command)(const fs::path& in, const fs::path& out);
+};
+
+std::vector<std::string> CopyCommand(const fs::path& in, const fs::path& out) {
+    return {"cp", "-r", (in / ".").string(), out.string()};
+}
+
+std::vector<std::string> BatchCommand(const fs::path& in, const fs::path& out) {
+    return {EMISSION_BATCH_PROGRAM, "--out", out.string(), in.string()};
+}
+
+// Runs both tools `rounds` times on the folder, alternating which goes first, each into an empty
+// output folder, and prints the medians.
+void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
+    const Tool tools[] = {{"cp", CopyCommand}, {"emission-batch", BatchCommand}};
+    std::vector<double> seconds[2];
+    std::vector<double> cpu[2];
+    long peak[2] = {0, 0};
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const int t = (round + k) % 2;
+            const fs::path out = work / "out";
+            fs::remove_all(out);
+            fs::create_directory(out);
+            const Measured m = Run(tools[t].command(in, out));
+            seconds[t].push_back(m.seconds);
+            cpu[t].push_back(m.cpuSeconds);
+            peak[t] = std::max(peak[t], m.peakKib);
+            std::printf("  round %d %-14s %8.2f s %10.0f files/s %8.1f us CPU per file %8ld KiB\n", round + 1,
+                        tools[t].name, m.seconds, files / m.seconds, m.cpuSeconds / files * 1e6, m.peakKib);
+            std::fflush(stdout);
+        }
+    }
+    fs::remove_all(work / "out");
+    const double copy = Median(seconds[0]);
+    const double batch = Median(seconds[1]);
+    std::printf("%d files, median of %d: cp %.0f files/s, %.1f us CPU per file, peak %ld KiB; emission-batch "
+                "%.0f files/s, %.1f us CPU per file, peak %ld KiB; emission-batch takes %.2fx the time of cp\n",
+                files, rounds, files / copy, Median(cpu[0]) / files * 1e6, peak[0], files / batch,
+                Median(cpu[1]) / files * 1e6, peak[1], batch / copy);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const fs::path work = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "emission-batch-throughput";
+    fs::remove_all(work);
+    std::printf("generating %d and %d files in %s\n", files, files / 10, work.c_str());
+    Generate(work / "all", files);
+    Generate(work / "tenth", files / 10);
+    Warm(work / "all");
+    Warm(work / "tenth");
+    Compare(work / "tenth", work, files / 10, rounds);
+    Compare(work / "all", work, files, rounds);
+    fs::remove_all(work);
+}

@@ -1,0 +1,84 @@
+#include "batch/batch_run.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "batch/file_evaluation.h"
+#include "batch/gbk_conversion.h"
+#include "batch/input_list.h"
+#include "batch/locale_decimal_separator.h"
+#include "batch/ordered_run.h"
+#include "batch/progress_line.h"
+#include "batch/record_format.h"
+
+namespace emission::batch {
+
+namespace {
+
+constexpr std::size_t kFlushedBytes = 1 << 16;
+
+EvaluationSettings SettingsOf(const BatchOptions& options) {
+    EvaluationSettings settings;
+    settings.cycleModes = options.cycle;
+    settings.bases = options.bases;
+    settings.pmText = GbkFrom(options.pmText, "UTF-8");
+    settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
+    settings.outFolder = options.outFolder;
+    return settings;
+}
+
+// Records gathered and written in large pieces.
+class RecordOutput {
+public:
+    explicit RecordOutput(std::FILE* file) : file_(file) {}
+    std::string& buffer() { return buffer_; }
+    void flushWhenFull() {
+        if (buffer_.size() >= kFlushedBytes)
+            flush();
+    }
+    // False when any write so far has failed.
+    bool flush() {
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+        std::fflush(file_);
+        buffer_.clear();
+        return std::ferror(file_) == 0;
+    }
+
+private:
+    std::FILE* file_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
+    const InputList inputs(options.files);
+    const EvaluationSettings settings = SettingsOf(options);
+
+    RecordOutput output(records);
+    output.buffer() = RecordsHeading(options.format);
+    ProgressLine line(progress, inputs.size(), !options.quiet);
+    bool anyFailed = false;
+    const auto workers = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, inputs.size())));
+    std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings));
+    RunInOrder(
+        inputs.size(), workers,
+        [&](std::size_t item, unsigned worker) { return evaluators[worker].evaluate(inputs.path(item)); },
+        [&](std::size_t item, const FileRecord& record) {
+            const bool failed = record.status != FileStatus::Ok;
+            anyFailed = anyFailed || failed;
+            if (failed || !options.quiet) {
+                AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record);
+                output.flushWhenFull();
+            }
+            line.update(item + 1);
+        });
+    const bool written = output.flush();
+    line.finish(inputs.size());
+    if (!written)
+        std::fprintf(progress, "emission-batch: the records could not be written in full\n");
+    return anyFailed || !written ? 1 : 0;
+}
+
+}  // namespace emission::batch

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "batch/file_record.h"
+
+namespace emission::batch {
+
+// Comma-separated records: a field holding a comma, a quote, a CR or an LF, or starting or
+// ending with a blank, is put in double quotes, with each quote inside doubled. Lines end in LF.
+std::string CsvHeading();
+void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& record);
+
+}  // namespace emission::batch

@@ -1,0 +1,115 @@
+// The batch's one way into the core's import, compute, export and assessment.
+#include "batch/file_evaluation.h"
+
+#include <exception>
+
+#include "batch/gbk_conversion.h"
+#include "calc/compute_failure_notice.h"
+#include "calc/compute_run.h"
+#include "calc/limit_assessment.h"
+#include "exchange/export_file_name.h"
+#include "exchange/export_text.h"
+#include "exchange/import_failure_notice.h"
+#include "exchange/import_file.h"
+#include "exchange/line_file_writer.h"
+#include "sheets/basis_selection.h"
+#include "sheets/cycle_switch.h"
+#include "sheets/startup_contents.h"
+
+namespace emission::batch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kHeadingCol = 0;
+constexpr std::array<int, 3> kGasHeadingRows{6, 7, 8};  // CO, HC, NOx
+constexpr std::array<LimitQuantity, 4> kQuantities{LimitQuantity::Co, LimitQuantity::Hc, LimitQuantity::Nox,
+                                                   LimitQuantity::Pm};
+
+// Releases on the heading of row 10 until the cycle is in force; the rotation reaches each
+// cycle within three steps.
+void SwitchToCycle(Workbook& book, int modes) {
+    const CycleSwitchWindowSteps noWindow{
+        .showDataColumns = [](int) {},
+        .setDataPanelWidth = [](int) {},
+        .showResultColumns = [](int) {},
+        .setResultPanelWidth = [](int) {},
+        .setCaption = [](std::string_view) {},
+        .runClearCommand = [&book] { ClearTestData(book); },
+    };
+    for (int step = 0; step < 3 && book.state.ModeCount != modes; ++step)
+        StepCycle(book, noWindow);
+}
+
+// A release on the gas's heading opens the selector, and the choice goes to that gas's flag.
+void ChooseBases(Workbook& book, const EvaluationSettings& settings) {
+    for (std::size_t gas = 0; gas < kGasHeadingRows.size(); ++gas) {
+        if (!settings.bases[gas])
+            continue;
+        DecideDataSheetRelease(book.state, kHeadingCol, kGasHeadingRows[gas]);
+        StoreBasisChoice(book.state, *settings.bases[gas]);
+    }
+}
+
+FileRecord Failure(FileStatus status, std::string message) {
+    FileRecord record;
+    record.status = status;
+    record.message = std::move(message);
+    return record;
+}
+
+FileRecord Assess(const Workbook& book) {
+    FileRecord record;
+    try {
+        for (std::size_t i = 0; i < kQuantities.size(); ++i) {
+            const std::string_view value = AssessedValueText(book, kQuantities[i]);
+            record.values[i] = Utf8FromGbk(value);
+            if (kQuantities[i] != LimitQuantity::Pm || !value.empty())
+                record.exceeds[i] = ExceedsLimit(kQuantities[i], value, book.DecimalSeparator);
+        }
+    } catch (const std::exception& error) {
+        return Failure(FileStatus::AssessmentFailed, Utf8FromGbk(error.what()));
+    }
+    return record;
+}
+
+}  // namespace
+
+fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& settings) {
+    std::string name = input.filename().string();
+    if (name.ends_with(".txt"))
+        name.resize(name.size() - 4);
+    const fs::path folder = settings.outFolder ? *settings.outFolder : input.parent_path();
+    return ExportFilePath(folder / (name + ".result"));
+}
+
+FileEvaluator::FileEvaluator(const EvaluationSettings& settings) : settings_(settings) {
+    FillStartupContents(fresh_);
+    fresh_.DecimalSeparator = settings.decimalSeparator;
+    SwitchToCycle(fresh_, settings.cycleModes);
+    ChooseBases(fresh_, settings);
+}
+
+FileRecord FileEvaluator::evaluate(const fs::path& input) {
+    book_ = fresh_;
+    try {
+        ImportTestData(book_, input);
+    } catch (...) {
+        return Failure(FileStatus::ImportFailed, Utf8FromGbk(kImportFailureText));
+    }
+    book_.state.PmText = settings_.pmText;
+    try {
+        ComputeResultSheet(book_);
+    } catch (...) {
+        return Failure(FileStatus::ComputeFailed, Utf8FromGbk(kComputeFailureText));
+    }
+    try {
+        WriteLinesFile(ResultFilePath(input, settings_), BuildExportLines(book_));
+    } catch (const std::exception& error) {
+        return Failure(FileStatus::ExportFailed, error.what());
+    }
+    return Assess(book_);
+}
+
+}  // namespace emission::batch

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "batch/file_record.h"
+#include "sheets/workbook.h"
+
+namespace emission::batch {
+
+// What the user would set in the window before computing; the same for every file.
+struct EvaluationSettings {
+    int cycleModes = 13;  // 13, 8 or 5
+    // The basis selector's item for CO, HC and NOx (0 dry, 1 wet); none keeps the start-up basis.
+    std::array<std::optional<std::int32_t>, 3> bases;
+    std::string pmText;  // code page 936, as typed into the PM entry; empty for none
+    char decimalSeparator = '.';
+    std::optional<std::filesystem::path> outFolder;  // none: beside each input file
+};
+
+// The file the results of an input file go to: "<name>.result.txt" (a name ending in ".txt"
+// loses that ending first), in the output folder or beside the input.
+std::filesystem::path ResultFilePath(const std::filesystem::path& input, const EvaluationSettings& settings);
+
+// Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,
+// the cycle switch, the basis choices, the import (nothing is written unless it completes), the
+// PM entry and the compute run, then the export to ResultFilePath, written whole or not at all,
+// and the limit assessment on the whole value texts. A step that fails ends the evaluation;
+// nothing is exported for a file whose import or compute failed. The state after the start-up,
+// the cycle switch and the basis choices is made once and copied for every file.
+class FileEvaluator {
+public:
+    explicit FileEvaluator(const EvaluationSettings& settings);
+
+    FileRecord evaluate(const std::filesystem::path& input);
+
+private:
+    const EvaluationSettings& settings_;
+    Workbook fresh_;
+    Workbook book_;  // the file in work; reused so that its cells keep their storage
+};
+
+}  // namespace emission::batch

@@ -1,0 +1,18 @@
+#include "batch/file_record.h"
+
+namespace emission::batch {
+
+std::string_view StatusName(FileStatus status) {
+    switch (status) {
+        case FileStatus::Ok: return "ok";
+        case FileStatus::ImportFailed: return "import failed";
+        case FileStatus::ComputeFailed: return "compute failed";
+        case FileStatus::ExportFailed: return "export failed";
+        case FileStatus::AssessmentFailed: return "assessment failed";
+    }
+    return "";
+}
+
+std::string_view VerdictName(bool exceeds) { return exceeds ? "exceeds" : "passes"; }
+
+}  // namespace emission::batch

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace emission::batch {
+
+// How the evaluation of one file ended.
+enum class FileStatus { Ok, ImportFailed, ComputeFailed, ExportFailed, AssessmentFailed };
+
+// The outcome of one file, texts in UTF-8. Values and verdicts are in the order CO, HC, NOx, PM.
+struct FileRecord {
+    FileStatus status = FileStatus::Ok;
+    // The value texts as the result line writes them; empty when the compute did not complete,
+    // and PM empty when no PM text was given.
+    std::array<std::string, 4> values;
+    // True when the value exceeds its limit, false when it passes; none when it was not judged.
+    std::array<std::optional<bool>, 4> exceeds;
+    std::string message;  // the failure's message; empty on success
+};
+
+inline constexpr std::array<std::string_view, 4> kQuantityNames{"CO", "HC", "NOx", "PM"};
+
+// Names of the statuses and verdicts as the records write them.
+std::string_view StatusName(FileStatus status);
+std::string_view VerdictName(bool exceeds);
+
+}  // namespace emission::batch

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emission::batch {
+
+// The files to evaluate, in order: each command-line FILE that is no folder as given, and for a
+// folder every "*.txt" directly in it, sorted by name, without the outputs of earlier runs
+// ("*.result.txt"). A folder that cannot be listed stands for itself, so that its evaluation fails
+// like that of a file that cannot be read. The names are kept back to back, so that a list of
+// many files stays small.
+class InputList {
+public:
+    explicit InputList(const std::vector<std::string>& arguments);
+
+    std::size_t size() const { return entries_.size(); }
+    // The file's path as it is shown: the folder argument joined with the name.
+    std::filesystem::path path(std::size_t index) const;
+
+private:
+    struct Entry {
+        std::uint32_t folder;  // index into folders_
+        std::uint32_t offset;  // of the name in names_
+        std::uint32_t length;
+    };
+
+    void addFolder(const std::string& folder);
+    void add(std::uint32_t folder, std::string_view name);
+    std::string_view name(const Entry& entry) const;
+
+    std::vector<std::filesystem::path> folders_;  // folders_[0] is empty: arguments that are files
+    std::string names_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace emission::batch

@@ -1,0 +1,314 @@
+// emission-batch run as a user runs it: files and folders in, records, result files and an exit
+// status out.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/locale_decimal_separator.h"
+#include "batch_process.h"
+#include "calc/compute_run.h"
+#include "exchange/export_text.h"
+#include "exchange/import_file.h"
+#include "sheets/startup_contents.h"
+
+namespace emission {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DataFile;
+using testing::ReadBytes;
+using testing::RunBatchProgram;
+using testing::WriteBytes;
+
+constexpr char kImportNotice[] = "请注意你的数据文件是否规范！";
+constexpr char kComputeError[] = "请确认数据的准确性！\r请重新输入数据.";
+constexpr char kCsvHeading[] = "file,status,CO,HC,NOx,PM,CO verdict,HC verdict,NOx verdict,PM verdict,message\n";
+
+// The export file of a 13-mode data file with start-up settings, built by the core as the window
+// builds it.
+std::string ExpectedExport(const fs::path& dataFile) {
+    Workbook book;
+    FillStartupContents(book);
+    ImportTestData(book, dataFile);
+    ComputeResultSheet(book);
+    std::string bytes;
+    for (const std::string& line : BuildExportLines(book))
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// The 13-mode fixture with one field replaced.
+std::string FixtureWith(const std::string& field, const std::string& replacement) {
+    std::string bytes = ReadBytes(DataFile("import_13_crlf.txt"));
+    const std::size_t at = bytes.find("\t" + field + "\t");
+    EXPECT_NE(at, std::string::npos) << field;
+    return bytes.replace(at + 1, field.size(), replacement);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class BatchProgram : public testing::TemporaryFolder {
+protected:
+    fs::path Input(const std::string& name, const std::string& bytes) {
+        const fs::path file = folder() / name;
+        WriteBytes(file, bytes);
+        return file;
+    }
+    std::string Path(const std::string& name) { return (folder() / name).string(); }
+};
+
+TEST_F(BatchProgram, FailedFilesAreReportedAndTheOthersStillWritten) {
+    Input("a_good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    Input("b_short.txt", ReadBytes(DataFile("import_13_short.txt")));
+    Input("c_not_a_number.txt", FixtureWith("1003.1", "1003,1"));
+    Input("d_good.txt", ReadBytes(DataFile("import_13_lf.txt")));
+    Input("earlier.result.txt", "not evaluated again");
+    Input("notes.dat", "no data file");
+    fs::create_directory(folder() / "sub.txt");
+
+    const auto run = RunBatchProgram(folder(), {folder().string(), Path("missing.txt"), "--jobs", "2"});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "");
+    const std::string good = ",ok,0.8937,0.1003,4.9186,,passes,passes,passes,,\n";
+    EXPECT_EQ(run.out, std::string(kCsvHeading) +                                                    //
+                           Path("a_good.txt") + good +                                                //
+                           Path("b_short.txt") + ",import failed,,,,,,,,," + kImportNotice + "\n" +   //
+                           Path("c_not_a_number.txt") + ",compute failed,,,,,,,,,\"" + kComputeError + "\"\n" +
+                           Path("d_good.txt") + good +                                                //
+                           Path("missing.txt") + ",import failed,,,,,,,,," + kImportNotice + "\n");
+
+    EXPECT_EQ(ReadBytes(folder() / "a_good.result.txt"), ExpectedExport(DataFile("import_13_crlf.txt")));
+    EXPECT_EQ(ReadBytes(folder() / "d_good.result.txt"), ExpectedExport(DataFile("import_13_lf.txt")));
+    // Nothing else: no result for a failed file and no temporary file left behind.
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"a_good.txt", "a_good.result.txt", "b_short.txt",
+                                                         "c_not_a_number.txt", "d_good.txt", "d_good.result.txt",
+                                                         "earlier.result.txt", "notes.dat", "sub.txt"}));
+}
+
+TEST_F(BatchProgram, RecordsFollowTheInputOrderAcrossManyFilesAndWorkers) {
+    // More files than the workers may run ahead; every seventh one fails its import, so a record
+    // out of place shows in its status.
+    const std::string good = ReadBytes(DataFile("import_13_lf.txt"));
+    const std::string bad = ReadBytes(DataFile("import_13_short.txt"));
+    constexpr int kFiles = 2600;
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%05d.txt", i);
+        Input(name, i % 7 == 3 ? bad : good);
+    }
+    const auto run = RunBatchProgram(folder(), {"--jobs", "3", "--format", "jsonl", folder().string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kFiles));
+    for (int i = 0; i < kFiles; ++i) {
+        const auto record = nlohmann::json::parse(lines[i]);
+        char name[32];
+        std::snprintf(name, sizeof name, "f%05d.txt", i);
+        ASSERT_EQ(record["file"], Path(name));
+        ASSERT_EQ(record["status"], i % 7 == 3 ? "import failed" : "ok") << name;
+    }
+}
+
+TEST_F(BatchProgram, JsonLinesAndQuietRecords) {
+    Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    Input("bad.txt", FixtureWith("1003.1", "x"));
+
+    const auto all = RunBatchProgram(folder(), {"--format", "jsonl", "--pm", "0.2", folder().string()});
+    EXPECT_EQ(all.exitStatus, 1);
+    const std::vector<std::string> lines = Lines(all.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0]),
+              nlohmann::json::parse(R"({"file":")" + Path("bad.txt") +
+                                    R"(","status":"compute failed","CO":null,"HC":null,"NOx":null,"PM":null,)"
+                                    R"("verdicts":{"CO":null,"HC":null,"NOx":null,"PM":null},)"
+                                    R"("message":"请确认数据的准确性！\r请重新输入数据."})"));
+    EXPECT_EQ(nlohmann::json::parse(lines[1]),
+              nlohmann::json::parse(R"({"file":")" + Path("good.txt") +
+                                    R"(","status":"ok","CO":"0.8937","HC":"0.1003","NOx":"4.9186","PM":"0.2",)"
+                                    R"("verdicts":{"CO":"passes","HC":"passes","NOx":"passes","PM":"exceeds"},)"
+                                    R"("message":null})"));
+
+    const auto quiet = RunBatchProgram(folder(), {"--quiet", folder().string()});
+    EXPECT_EQ(quiet.exitStatus, 1);
+    EXPECT_EQ(quiet.out, std::string(kCsvHeading) + Path("bad.txt") + ",compute failed,,,,,,,,,\"" +
+                             kComputeError + "\"\n");
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(BatchProgram, AFolderWithoutDataFilesSucceedsWithNoRecords) {
+    fs::create_directory(folder() / "empty");
+    Input("empty/earlier.result.txt", "not evaluated again");
+    const auto run = RunBatchProgram(folder(), {"--jobs", "4", Path("empty")});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, kCsvHeading);
+    EXPECT_EQ(Entries(folder() / "empty"), std::set<std::string>{"earlier.result.txt"});
+}
+
+TEST_F(BatchProgram, RecordsThatCannotBeWrittenFailTheRun) {
+    const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    const auto run = RunBatchProgram(folder(), {input.string()}, {}, "/dev/full");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "emission-batch: the records could not be written in full\n");
+    EXPECT_TRUE(fs::exists(folder() / "good.result.txt"));
+}
+
+TEST_F(BatchProgram, APmTextThatIsNoNumberFailsTheAssessmentAfterTheExport) {
+    const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    const auto run = RunBatchProgram(folder(), {"--pm", "n/a", input.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, std::string(kCsvHeading) + input.string() +
+                           ",assessment failed,,,,,,,,,'n/a' is not a valid floating point value\n");
+    // As in the window, the export comes before the comparison and stays.
+    EXPECT_NE(ReadBytes(folder() / "good.result.txt").find("PM:n/a\t"), std::string::npos);
+}
+
+TEST_F(BatchProgram, ResultFilesGoToTheOutputFolderUnderTheInputsName) {
+    const fs::path out = folder() / "out";
+    fs::create_directory(out);
+    Input("run7", ReadBytes(DataFile("import_13_crlf.txt")));
+    Input("run8.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    const auto run = RunBatchProgram(folder(), {"--out", out.string(), Path("run7"), Path("run8.txt")});
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(Entries(out), (std::set<std::string>{"run7.result.txt", "run8.result.txt"}));
+    EXPECT_EQ(ReadBytes(out / "run7.result.txt"), ExpectedExport(DataFile("import_13_crlf.txt")));
+}
+
+TEST_F(BatchProgram, UsageErrorsGiveAOneLineReasonAndTheUsage) {
+    const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    const std::string file = input.string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reasonPart;
+    } cases[] = {
+        {{}, "FILE is required"},
+        {{"--cycle", "7", file}, "--cycle"},
+        {{"--cycle", file}, "--cycle"},
+        {{"--basis-co", "moist", file}, "--basis-co"},
+        {{"--basis-nox", "", file}, "--basis-nox"},
+        {{"--decimal-separator", ";", file}, "--decimal-separator"},
+        {{"--format", "xml", file}, "--format"},
+        {{"--jobs", "0", file}, "--jobs"},
+        {{"--jobs", "two", file}, "--jobs"},
+        {{"--out", Path("no-such-folder"), file}, "--out"},
+        {{"--frobnicate", file}, "--frobnicate"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        const auto run = RunBatchProgram(folder(), c.arguments);
+        EXPECT_EQ(run.exitStatus, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        const std::vector<std::string> lines = Lines(run.err);
+        ASSERT_GE(lines.size(), 2u) << shown;
+        EXPECT_EQ(lines[0].rfind("emission-batch: ", 0), 0u) << shown << run.err;
+        EXPECT_NE(lines[0].find(c.reasonPart), std::string::npos) << shown << run.err;
+        EXPECT_EQ(lines[1], "Usage: emission-batch [OPTIONS] FILE...") << shown;
+    }
+    EXPECT_EQ(Entries(folder()), std::set<std::string>{"good.txt"}) << "a wrong command line evaluates nothing";
+}
+
+TEST_F(BatchProgram, HelpAndVersionSucceed) {
+    const auto help = RunBatchProgram(folder(), {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("Usage: emission-batch [OPTIONS] FILE..."), std::string::npos);
+    EXPECT_NE(help.out.find("--decimal-separator"), std::string::npos);
+    const auto version = RunBatchProgram(folder(), {"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out.rfind("emission-batch ", 0), 0u);
+}
+
+// A locale whose decimal separator is a comma, built from the system's locale sources into a
+// folder of the test's own.
+class CommaLocale : public BatchProgram {
+protected:
+    void SetUp() override {
+        BatchProgram::SetUp();
+        const fs::path locales = folder() / "locales";
+        fs::create_directory(locales);
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "cannot build the de_DE.UTF-8 locale";
+        environment_ = {"LOCPATH=" + locales.string(), "LC_ALL=de_DE.UTF-8"};
+    }
+
+    std::vector<std::string> environment_;
+};
+
+TEST_F(CommaLocale, TheLocalesCommaIsTheSeparatorAsInTheWindow) {
+    // As in the window, the built-in weighting factors ("0.08") are no numbers under a comma, so
+    // every compute fails until the separator is set to "."; data written with commas fail alike.
+    std::string commaData = ReadBytes(DataFile("import_13_crlf.txt"));
+    for (std::size_t at = commaData.find('.'); at != std::string::npos; at = commaData.find('.', at))
+        commaData[at] = ',';
+    const fs::path comma = Input("comma.txt", commaData);
+    const fs::path point = Input("point.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+
+    const auto run = RunBatchProgram(folder(), {comma.string(), point.string()}, environment_);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, std::string(kCsvHeading) +                                                  //
+                           comma.string() + ",compute failed,,,,,,,,,\"" + kComputeError + "\"\n" +  //
+                           point.string() + ",compute failed,,,,,,,,,\"" + kComputeError + "\"\n");
+    EXPECT_FALSE(fs::exists(folder() / "point.result.txt"));
+
+    // The option overrides the locale.
+    const auto pointRun = RunBatchProgram(folder(), {"--decimal-separator", ".", point.string()}, environment_);
+    EXPECT_EQ(pointRun.exitStatus, 0) << pointRun.out;
+    EXPECT_EQ(ReadBytes(folder() / "point.result.txt"), ExpectedExport(DataFile("import_13_crlf.txt")));
+}
+
+// The separator follows LC_ALL, then LC_NUMERIC, then LANG, as the window's does.
+TEST_F(CommaLocale, SeparatorComesFromTheEnvironmentsNumericLocale) {
+    const struct {
+        const char* lcAll;
+        const char* lcNumeric;
+        const char* lang;
+        char separator;
+    } cases[] = {
+        {"de_DE.UTF-8", nullptr, nullptr, ','},
+        {nullptr, "de_DE.UTF-8", "C", ','},
+        {nullptr, nullptr, "de_DE.UTF-8", ','},
+        {"C", "de_DE.UTF-8", "de_DE.UTF-8", '.'},
+        {nullptr, "C", "de_DE.UTF-8", '.'},
+        {nullptr, nullptr, nullptr, '.'},
+        {"xx_XX.UTF-8", nullptr, nullptr, '.'},  // not installed: the C locale
+    };
+    const char* const names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names)
+        saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+    setenv("LOCPATH", environment_[0].substr(std::string("LOCPATH=").size()).c_str(), 1);
+    const auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    for (const auto& c : cases) {
+        set("LC_ALL", c.lcAll);
+        set("LC_NUMERIC", c.lcNumeric);
+        set("LANG", c.lang);
+        EXPECT_EQ(batch::LocaleDecimalSeparator(), c.separator)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " " << (c.lang ? c.lang : "-");
+    }
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        set(names[i], saved[i] ? saved[i]->c_str() : nullptr);
+    unsetenv("LOCPATH");
+}
+
+}  // namespace
+}  // namespace emission
