@@ -12,6 +12,14 @@ EMISSION_PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei
 )
 
+# Cross-target tests (scripts/cross_test.sh): ARM64 Linux under qemu-user, Windows x86-64
+# under wine64; GoogleTest is built from the sources in googletest.
+EMISSION_PACKAGES+=(
+  g++-aarch64-linux-gnu qemu-user-static
+  g++-mingw-w64-x86-64 wine64
+  googletest
+)
+
 emission_missing_packages() {
   local package
   for package in "${EMISSION_PACKAGES[@]}"; do

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <random>
+
+#include "exchange/file_handle.h"
 
 namespace emission {
 
@@ -15,11 +16,6 @@ constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kCannotCreate = "Cannot create file";
 constexpr std::string_view kCannotWrite = "Cannot write file";
 
-struct FileCloser {
-    void operator()(std::FILE* handle) const { std::fclose(handle); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
 // Opening an existing file for writing fails where the rename would not: a write-protected file
@@ -28,7 +24,7 @@ void CheckWritable(const fs::path& file, const fs::path& shown) {
     std::error_code ignored;
     if (!fs::exists(file, ignored))
         return;
-    const FileHandle probe(std::fopen(file.c_str(), "r+b"));
+    const FileHandle probe = OpenForUpdate(file);
     if (!probe)
         throw FileWriteError(kCannotCreate, shown, LastError());
 }
@@ -54,7 +50,7 @@ public:
             char name[32];
             std::snprintf(name, sizeof name, ".export-%08x.tmp", static_cast<unsigned>(random()));
             path_ = target.parent_path() / name;
-            handle_.reset(std::fopen(path_.c_str(), "wbx"));  // x: never reuse an existing file
+            handle_ = CreateNewFile(path_);
             if (handle_ || errno != EEXIST)
                 break;
         }

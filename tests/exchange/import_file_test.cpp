@@ -159,10 +159,17 @@ TEST_P(FailedImport, ChangesNothing) {
     ExpectSameDataSheet(book, before);
 }
 
+#ifdef _WIN32
+constexpr const char* kFolderFailure = "cannot be opened";
+#else
+constexpr const char* kFolderFailure = "cannot be read";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     ImportTestData, FailedImport,
     ::testing::Values(FailureCase{"MissingFile", DataFile("no_such_file.txt"), "cannot be opened"},
-                      FailureCase{"Folder", DataFile(""), "cannot be read"},
+                      // Windows refuses to open a folder as a file; POSIX systems open it and fail to read.
+                      FailureCase{"Folder", DataFile(""), kFolderFailure},
                       FailureCase{"EmptyFile", DataFile("import_empty.txt"), "no line"},
                       FailureCase{"TwoLines", DataFile("import_two_lines.txt"), "no line 3"},
                       // 14 lines for 13 modes: the first 12 modes are there, the 13th is not.
