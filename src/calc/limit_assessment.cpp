@@ -15,7 +15,7 @@ constexpr std::size_t kShownLength = 10;
 // Texts in code page 936: "\xC5\xC5\xB7\xC5" reads 排放, "\xB3\xAC\xB1\xEA" 超标 (exceeds),
 // "\xBA\xCF\xB8\xF1" 合格 (passes), "\xA1\xDC" the sign ≤ and "\xA3\xAD" a full-width hyphen.
 struct Limit {
-    long double value;
+    std::string_view value;    // decimal text, read as the nearest extended value
     std::string_view label;    // limit column of the message
     std::string_view exceeds;  // verdict texts
     std::string_view passes;
@@ -27,15 +27,15 @@ struct ResultLineLimit {
 };
 
 constexpr std::array<ResultLineLimit, 3> kResultLineLimits{{
-    {1, {4.0L, " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+    {1, {"4.0", " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
          "CO \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1  "}},
-    {2, {1.1L, " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+    {2, {"1.1", " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
          " HC \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "}},
-    {3, {7.0L, " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+    {3, {"7.0", " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
          " NOX \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "}},
 }};
 
-constexpr Limit kPmLimit{0.15L, " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+constexpr Limit kPmLimit{"0.15", " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
                          " PM \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "};
 
 // Fifteen full-width hyphens.
@@ -54,7 +54,7 @@ std::string_view ValueText(std::string_view cell) {
 }
 
 std::string_view Verdict(const Limit& limit, std::string_view text, char decimalSeparator) {
-    return ParseNumber(text, decimalSeparator) > limit.value ? limit.exceeds : limit.passes;
+    return ParseNumber(text, decimalSeparator) > ParseNumber(limit.value) ? limit.exceeds : limit.passes;
 }
 
 void AppendLimitLine(std::string& message, std::string_view entry, const Limit& limit) {

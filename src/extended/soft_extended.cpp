@@ -172,6 +172,12 @@ std::partial_ordering SoftCompare(SoftExtended a, SoftExtended b) {
     return negativeA ? 0 <=> order : order;
 }
 
+SoftExtended SoftRound(bool negative, std::uint64_t high, std::uint64_t low, int exponent, bool sticky) {
+    const u128 mantissa = (static_cast<u128>(high) << 64) | low;
+    const int shift = CountLeadingZeros(mantissa);
+    return RoundAndPack(negative, exponent - shift, mantissa << shift, sticky);
+}
+
 SoftExtended SoftFromUint64(std::uint64_t value) {
     if (value == 0)
         return Zero(false);

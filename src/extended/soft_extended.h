@@ -32,6 +32,10 @@ SoftExtended SoftFromInt64(std::int64_t value);
 SoftExtended SoftFromUint64(std::uint64_t value);
 SoftExtended SoftFromDouble(double value);
 
+// The nonzero value (high * 2^64 + low) * 2^exponent, plus a nonzero amount below the last bit
+// when `sticky`, rounded once to the format: the exact conversions of decimal text end here.
+SoftExtended SoftRound(bool negative, std::uint64_t high, std::uint64_t low, int exponent, bool sticky);
+
 // Rounded to the 64-bit double format (to nearest, ties to even, gradual underflow); an
 // infinity when the value lies beyond the double range.
 double SoftToDouble(SoftExtended value);

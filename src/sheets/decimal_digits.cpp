@@ -2,9 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+
+#include "sheets/exact_decimal.h"
 
 namespace emission {
 
@@ -15,9 +14,6 @@ using u128 = unsigned __int128;
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 
-// The x87 extended format in memory: the 64-bit significand with its explicit integer bit, then
-// the sign bit and the 15-bit biased exponent.
-static_assert(std::endian::native == std::endian::little);
 constexpr int kExponentBias = 16383;
 
 // |value| = significand * 2^exponent with the top bit of the significand set.
@@ -27,13 +23,11 @@ struct BinaryValue {
     bool negative;
 };
 
-BinaryValue Decompose(long double value) {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
-    const int biasedExponent = signAndExponent & 0x7fff;
-    const bool negative = (signAndExponent & 0x8000) != 0;
+BinaryValue Decompose(Ext value) {
+    const SoftExtended bits = value.Bits();
+    const std::uint64_t significand = bits.significand;
+    const int biasedExponent = bits.signExponent & 0x7fff;
+    const bool negative = (bits.signExponent & 0x8000) != 0;
     if (biasedExponent == 0) {  // subnormal: the exponent of the smallest normal, no integer bit
         const int shift = std::countl_zero(significand);
         return {significand << shift, 1 - kExponentBias - 63 - shift, negative};
@@ -262,7 +256,7 @@ std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
 
 }  // namespace
 
-std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10) {
+std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10) {
     const auto pow10 = ApproximatePow10(power10);
     if (digits == 0 || !pow10)
         return std::nullopt;
@@ -281,10 +275,11 @@ std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10
     // Only normal results: a subnormal one would be rounded a second time.
     if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
         return std::nullopt;
-    return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(*significand)), exponent);
+    return Ext::FromBits({static_cast<std::uint64_t>(*significand),
+                          static_cast<std::uint16_t>(exponent + 63 + kExponentBias)});
 }
 
-DecimalDigits18 ToDecimalDigits18(long double value) {
+DecimalDigits18 ToDecimalDigits18(Ext value) {
     const BinaryValue binary = Decompose(value);
     // log2 |value| is e2 + 63 + log2(1 + f) with f the significand's fraction; f itself is a
     // lower bound of log2(1 + f) that is never more than 0.09 short. Times log10 2 this gives
@@ -307,25 +302,7 @@ DecimalDigits18 ToDecimalDigits18(long double value) {
         }
         return {*scaled, exponent, binary.negative};
     }
-    return ToDecimalDigits18Reference(value);
-}
-
-DecimalDigits18 ToDecimalDigits18Reference(long double value) {
-    // "%.17Le" is exact and correctly rounded in the C library: d<point>ddddddddddddddddde[+-]x.
-    // The point is whatever the C locale makes of it, so only the digits are read.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    std::uint64_t digits = 0;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    }
-    int exponent = 0;
-    const bool negativeExponent = p[1] == '-';
-    for (p += 2; *p != '\0'; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    return {digits, negativeExponent ? -exponent : exponent, static_cast<bool>(std::signbit(value))};
+    return ToDecimalDigits18Exact(value);
 }
 
 }  // namespace emission

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "sheets/extended.h"
+
 // Exact conversions between extended values and decimal digits, fast through 128-bit powers of
 // ten wherever their error bound decides the rounding.
 namespace emission {
@@ -15,13 +17,10 @@ struct DecimalDigits18 {
     bool negative;
 };
 
-DecimalDigits18 ToDecimalDigits18(long double value);
-
-// The same through the C library's exact conversion; the fallback and the reference of the above.
-DecimalDigits18 ToDecimalDigits18Reference(long double value);
+DecimalDigits18 ToDecimalDigits18(Ext value);
 
 // The extended value nearest to digits * 10^power10 (ties to even) when that is a normal value
 // decided by the error bound; nothing otherwise, and the caller converts exactly instead.
-std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10);
+std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10);
 
 }  // namespace emission

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "sheets/decimal_digits.h"
+#include "sheets/exact_decimal.h"
 
 namespace emission {
 
@@ -21,11 +20,15 @@ constexpr int kMaxFastDigits = 19;  // any 19-digit integer is below 2^64, so ex
 constexpr int kMaxFastPower10 = 5000;  // past both ends of the extended range for any digits
 constexpr int kExponentDigitLimit = 500;
 
-constexpr std::array<long double, kMaxExactPow10 + 1> kPow10 = [] {
-    std::array<long double, kMaxExactPow10 + 1> table{};
-    table[0] = 1.0L;
-    for (int i = 1; i <= kMaxExactPow10; ++i)
-        table[i] = table[i - 1] * 10.0L;
+// 10^i = 5^i * 2^i exactly, as bits: 5^i normalized to the 64-bit significand.
+constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10 = [] {
+    std::array<SoftExtended, kMaxExactPow10 + 1> table{};
+    std::uint64_t pow5 = 1;
+    for (int i = 0; i <= kMaxExactPow10; ++i) {
+        const int shift = std::countl_zero(pow5);
+        table[i] = {pow5 << shift, static_cast<std::uint16_t>(16383 + 63 - shift + i)};
+        pow5 *= 5;
+    }
     return table;
 }();
 
@@ -94,30 +97,24 @@ private:
     std::string_view fraction_;
 };
 
-// Nearest extended value of digits[first..last] * 10^power10 through the C library's correctly
-// rounded conversion, for what the fast ways leave: more than 19 digits, a result that is
-// subnormal or out of range, or a rounding too close to call. The text handed over holds no
-// decimal point, so the C locale cannot change its meaning.
-std::optional<long double> ConvertExactly(const DigitString& digits, std::size_t first,
-                                          std::size_t last, std::int64_t power10) {
+// Nearest extended value of digits[first..last] * 10^power10, exactly, for what the fast ways
+// leave: more than 19 digits, a result that is subnormal or out of range, or a rounding too close
+// to call. Nothing when the value lies beyond the extended range.
+std::optional<Ext> ConvertExactly(const DigitString& digits, std::size_t first, std::size_t last,
+                                  std::int64_t power10) {
     std::string buffer;
-    buffer.reserve(last - first + 24);
+    buffer.reserve(last - first + 1);
     for (std::size_t i = first; i <= last; ++i)
         buffer += digits[i];
-    buffer += 'e';
-    buffer += std::to_string(power10);
-    errno = 0;
-    const long double value = std::strtold(buffer.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(value))
-        return std::nullopt;
-    return value;
+    return NearestExtendedExact(buffer, power10);
 }
 
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
 // of the multiplication or division gives the nearest extended value.
-long double ScaleExactly(std::uint64_t integer, int power10) {
-    const auto exactInteger = static_cast<long double>(integer);
-    return power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
+Ext ScaleExactly(std::uint64_t integer, int power10) {
+    const Ext exactInteger = Ext::FromInteger(integer);
+    return power10 >= 0 ? exactInteger * Ext::FromBits(kPow10[power10])
+                        : exactInteger / Ext::FromBits(kPow10[-power10]);
 }
 
 // Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
@@ -135,7 +132,7 @@ const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& inte
 // The common case in one pass: blanks, sign, at most 19 significant digits with the separator,
 // an exponent, blanks. Gives the nearest value when the power of ten is exact; nothing when the
 // text needs the general way (or is no number, which the general way then reports).
-std::optional<long double> ParseShortNumber(std::string_view text, char separator) {
+std::optional<Ext> ParseShortNumber(std::string_view text, char separator) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && *p == ' ')
@@ -181,7 +178,7 @@ std::optional<long double> ParseShortNumber(std::string_view text, char separato
     const std::int64_t power10 = exponent - fractionDigits;
     if (p != end || power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
         return std::nullopt;
-    const long double magnitude = ScaleExactly(integer, static_cast<int>(power10));
+    const Ext magnitude = ScaleExactly(integer, static_cast<int>(power10));
     return negative ? -magnitude : magnitude;
 }
 
@@ -190,7 +187,7 @@ std::optional<long double> ParseShortNumber(std::string_view text, char separato
 ConversionError::ConversionError(std::string_view text)
     : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
 
-long double ParseNumber(std::string_view text, char decimalSeparator) {
+Ext ParseNumber(std::string_view text, char decimalSeparator) {
     if (const auto value = ParseShortNumber(text, decimalSeparator))
         return *value;
 
@@ -205,7 +202,7 @@ long double ParseNumber(std::string_view text, char decimalSeparator) {
     while (first < digits.size() && digits[first] == '0')
         ++first;
     if (first == digits.size())
-        return number->negative ? -0.0L : 0.0L;
+        return number->negative ? -Ext() : Ext();
     std::size_t last = digits.size() - 1;
     while (digits[last] == '0')
         --last;
@@ -213,7 +210,7 @@ long double ParseNumber(std::string_view text, char decimalSeparator) {
                                  static_cast<std::int64_t>(number->fractionDigits.size()) +
                                  static_cast<std::int64_t>(digits.size() - 1 - last);
 
-    std::optional<long double> magnitude;
+    std::optional<Ext> magnitude;
     if (last - first < kMaxFastDigits) {
         std::uint64_t integer = 0;
         for (std::size_t i = first; i <= last; ++i)
@@ -344,9 +341,9 @@ private:
 
 }  // namespace
 
-std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char decimalSeparator) {
+std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator) {
     NumberWriter out(buffer);
-    if (value == 0.0L) {
+    if (value.IsZero()) {
         out.Put('0');
         return out.Text();
     }
@@ -374,10 +371,9 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char
     return out.Text();
 }
 
-std::string_view FormatFixed4Into(NumberBuffer& buffer, long double value, char decimalSeparator) {
+std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalSeparator) {
     NumberWriter out(buffer);
-    const DecimalDigits18 decimal =
-        value == 0.0L ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
+    const DecimalDigits18 decimal = value.IsZero() ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
     if (decimal.digits != 0 && decimal.exponent >= 18) {  // too large for the fixed form
         if (decimal.negative)
             out.Put('-');
@@ -404,12 +400,12 @@ std::string_view FormatFixed4Into(NumberBuffer& buffer, long double value, char 
     return out.Text();
 }
 
-std::string FormatGeneral(long double value, char decimalSeparator) {
+std::string FormatGeneral(Ext value, char decimalSeparator) {
     NumberBuffer buffer;
     return std::string(FormatGeneralInto(buffer, value, decimalSeparator));
 }
 
-std::string FormatFixed4(long double value, char decimalSeparator) {
+std::string FormatFixed4(Ext value, char decimalSeparator) {
     NumberBuffer buffer;
     return std::string(FormatFixed4Into(buffer, value, decimalSeparator));
 }
