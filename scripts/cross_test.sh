@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the core and its tests for other machines with Debian's cross compilers and runs them
-# there through an emulator: ARM64 Linux under qemu-user (software extended format), Windows
-# x86-64 under wine64 without a display, once with the x87 unit and once with the software
-# format. Then the whole compute runs and number texts that each build writes must be
-# byte-identical to those of the native build in build/ (run its tests first).
-# Called by test.sh; CROSS_TARGETS="arm64 windows-x87 windows-soft" picks the builds.
+# Builds the core and its tests in the software extended format on this machine, and for other
+# machines with Debian's cross compilers, run there through an emulator: ARM64 Linux under
+# qemu-user (software format), Windows x86-64 under wine64 without a display, once with the x87
+# unit and once with the software format. All tests must pass, and the whole compute runs and
+# number texts that each build writes must be byte-identical to those of the native build in
+# build/ (run its tests first). Called by test.sh; CROSS_TARGETS picks the builds (default
+# "native-soft arm64 windows-x87 windows-soft").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -16,16 +17,14 @@ native_runs=build/tests/cross/runs
 export WINEPREFIX="$root/build-wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-# build <name> <toolchain file> [cmake options...]
+# cross_build_and_test <name> [cmake options...]
 cross_build_and_test() {
-  local name=$1 toolchain=$2
-  shift 2
+  local name=$1
+  shift
   local dir="build-$name"
   echo "-- $name: build"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" \
-    -DEMISSION_GTEST_SOURCE_DIR="$googletest" -DEMISSION_BUILD_UI=OFF -DEMISSION_BENCH=OFF \
-    "$@" >/dev/null
+    -DEMISSION_BUILD_UI=OFF -DEMISSION_BENCH=OFF "$@" >/dev/null
   cmake --build "$dir"
   echo "-- $name: tests"
   rm -rf "$dir/tests/cross/runs"
@@ -41,17 +40,25 @@ if [ ! -d "$native_runs" ]; then
   echo "no native compute runs in $native_runs: build and test in build/ first" >&2
   exit 1
 fi
-targets=${CROSS_TARGETS:-windows-x87}
+targets=${CROSS_TARGETS:-native-soft arm64 windows-x87 windows-soft}
 if [[ " $targets " == *" windows-"* ]] && [ ! -d "$WINEPREFIX" ]; then
   echo "-- creating the wine prefix"
   /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 fi
 
+toolchain() {
+  echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/$1.cmake" "-DEMISSION_GTEST_SOURCE_DIR=$googletest"
+}
+
 for target in $targets; do
   case $target in
-    arm64) cross_build_and_test arm64 aarch64-linux-gnu ;;
-    windows-x87) cross_build_and_test windows-x87 x86_64-w64-mingw32 -DEMISSION_SOFT_EXTENDED=OFF ;;
-    windows-soft) cross_build_and_test windows-soft x86_64-w64-mingw32 -DEMISSION_SOFT_EXTENDED=ON ;;
+    native-soft) cross_build_and_test native-soft -DEMISSION_SOFT_EXTENDED=ON ;;
+    # shellcheck disable=SC2046
+    arm64) cross_build_and_test arm64 $(toolchain aarch64-linux-gnu) ;;
+    # shellcheck disable=SC2046
+    windows-x87) cross_build_and_test windows-x87 $(toolchain x86_64-w64-mingw32) -DEMISSION_SOFT_EXTENDED=OFF ;;
+    # shellcheck disable=SC2046
+    windows-soft) cross_build_and_test windows-soft $(toolchain x86_64-w64-mingw32) -DEMISSION_SOFT_EXTENDED=ON ;;
     *) echo "unknown cross target $target" >&2; exit 2 ;;
   esac
 done

@@ -147,11 +147,12 @@ SoftExtended SoftDivide(SoftExtended a, SoftExtended b) {
     // whether anything remains.
     const int preShift = x.significand >= y.significand ? 63 : 64;
     const u128 dividend = static_cast<u128>(x.significand) << preShift;
+    // Remainders by multiplying back: one library division per step instead of two.
     const u128 high = dividend / y.significand;
-    const u128 remainder = dividend % y.significand;
+    const u128 remainder = dividend - high * y.significand;
     const u128 extended = remainder << 64;
     const u128 low = extended / y.significand;
-    const bool sticky = extended % y.significand != 0;
+    const bool sticky = extended - low * y.significand != 0;
     const u128 quotient = (high << 64) | low;
     return RoundAndPack(negative, x.exponent - y.exponent - preShift - 64, quotient, sticky);
 }

@@ -14,6 +14,7 @@
 #include "exchange/line_file_writer.h"
 #include "sheets/number_text.h"
 #include "sheets/startup_contents.h"
+#include "split_mix.h"
 
 namespace {
 
@@ -22,21 +23,15 @@ using namespace emission;
 constexpr int kRuns = 400;
 constexpr int kNumberTexts = 20000;
 
-// splitmix64: the same draws on every target.
+// Draws that are the same on every target.
 class Draws {
 public:
-    explicit Draws(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
+    explicit Draws(std::uint64_t seed) : random_(seed) {}
+    int Below(int bound) { return static_cast<int>(random_.Next() % static_cast<std::uint64_t>(bound)); }
     int Between(int low, int high) { return low + Below(high - low + 1); }
 
 private:
-    std::uint64_t state_;
+    SplitMix64 random_;
 };
 
 // A decimal text of the kind typed into a sheet: an integer part in [low, high], a few decimals,

@@ -13,6 +13,7 @@
 
 #include "extended/soft_extended.h"
 #include "extended/x87_extended.h"
+#include "split_mix.h"
 
 namespace emission {
 namespace {
@@ -34,15 +35,9 @@ std::string Hex(SoftExtended v) {
 // Random operands in canonical encoding, weighted towards the cases that are hard to round.
 class OperandSource {
 public:
-    explicit OperandSource(std::uint64_t seed) : state_(seed) {}
+    explicit OperandSource(std::uint64_t seed) : random_(seed) {}
 
-    // splitmix64: fast, and every bit pattern equally likely.
-    std::uint64_t Bits() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t Bits() { return random_.Next(); }
     int Between(int low, int high) {
         const auto range = static_cast<std::uint64_t>(high - low) + 1;
         return low + static_cast<int>((static_cast<unsigned __int128>(Bits()) * range) >> 64);
@@ -187,7 +182,7 @@ public:
     }
 
 private:
-    std::uint64_t state_;
+    SplitMix64 random_;
 };
 
 // Runs `check` kOperations times and reports the first mismatches.
