@@ -16,12 +16,12 @@ constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 
 constexpr int kExponentBias = 16383;
 
-// |value| = significand * 2^exponent with the top bit of the significand set.
-struct BinaryValue {
-    std::uint64_t significand;
-    int exponent;
-    bool negative;
-};
+// A normal value from its significand (top bit set) and the exponent of its last bit.
+Ext ComposeNormal(std::uint64_t significand, int exponent) {
+    return Ext::FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + kExponentBias)});
+}
+
+}  // namespace
 
 BinaryValue Decompose(Ext value) {
     const SoftExtended bits = value.Bits();
@@ -34,6 +34,8 @@ BinaryValue Decompose(Ext value) {
     }
     return {significand, biasedExponent - kExponentBias - 63, negative};
 }
+
+namespace {
 
 std::optional<std::uint64_t> FitUnsigned64(u128 value) {
     if (value >> 64 != 0)
@@ -256,7 +258,7 @@ std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
 
 }  // namespace
 
-std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10) {
+std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int power2) {
     const auto pow10 = ApproximatePow10(power10);
     if (digits == 0 || !pow10)
         return std::nullopt;
@@ -267,7 +269,7 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10) {
     auto significand = RoundDroppingBits(product, dropped, pow10->exact);
     if (!significand)
         return std::nullopt;
-    int exponent = dropped + pow10->value.exponent - leadingZeros;  // of the significand's last bit
+    int exponent = dropped + pow10->value.exponent - leadingZeros + power2;  // of the significand's last bit
     if (*significand >> 64 != 0) {  // rounded up to 2^64
         *significand >>= 1;
         ++exponent;
@@ -275,8 +277,7 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10) {
     // Only normal results: a subnormal one would be rounded a second time.
     if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
         return std::nullopt;
-    return Ext::FromBits({static_cast<std::uint64_t>(*significand),
-                          static_cast<std::uint16_t>(exponent + 63 + kExponentBias)});
+    return ComposeNormal(static_cast<std::uint64_t>(*significand), exponent);
 }
 
 DecimalDigits18 ToDecimalDigits18(Ext value) {

@@ -19,8 +19,18 @@ struct DecimalDigits18 {
 
 DecimalDigits18 ToDecimalDigits18(Ext value);
 
-// The extended value nearest to digits * 10^power10 (ties to even) when that is a normal value
-// decided by the error bound; nothing otherwise, and the caller converts exactly instead.
-std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10);
+// A nonzero finite value as |value| = significand * 2^exponent, the significand's top bit set.
+struct BinaryValue {
+    std::uint64_t significand;
+    int exponent;
+    bool negative;
+};
+
+BinaryValue Decompose(Ext value);
+
+// The extended value nearest to digits * 10^power10 * 2^power2 (ties to even) when that is a
+// normal value decided by the error bound; nothing otherwise, and the caller converts exactly
+// instead.
+std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int power2 = 0);
 
 }  // namespace emission

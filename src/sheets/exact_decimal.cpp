@@ -15,13 +15,10 @@ constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
 
-// Every rounding boundary of the format (a value or a midpoint between two) has at most about
-// 11500 significant decimal digits; digits beyond this many can only move a value between two
-// boundaries, never across one.
-constexpr std::size_t kMaxSignificantDigits = 11600;
-// Beyond these decimal exponents of the first digit a value is out of range or rounds to zero.
-constexpr std::int64_t kMaxDecimalExponent = 4933;
-constexpr std::int64_t kMinDecimalExponent = -4952;
+// Beyond these decimal exponents a value is out of range or rounds to zero, whatever the
+// rounding of the estimate below.
+constexpr double kMaxDecimalExponent = 4934;
+constexpr double kMinDecimalExponent = -4953;
 
 std::uint64_t Pow10(int exponent) {
     std::uint64_t power = 1;
@@ -183,24 +180,15 @@ DecimalDigits18 ToDecimalDigits18Exact(Ext value) {
     }
 }
 
-std::optional<Ext> NearestExtendedExact(std::string_view digits, std::int64_t power10) {
-    const auto count = static_cast<std::int64_t>(digits.size());
-    if (count + power10 - 1 > kMaxDecimalExponent)
+std::optional<Ext> NearestExtendedExact(std::uint64_t significand, int power2, std::int64_t power10) {
+    const double decimalExponent = std::log10(static_cast<double>(significand)) +
+                                   power2 * 0.30102999566398120 + static_cast<double>(power10);
+    if (decimalExponent > kMaxDecimalExponent)
         return std::nullopt;
-    if (count + power10 - 1 < kMinDecimalExponent)
+    if (decimalExponent < kMinDecimalExponent)
         return Ext();
-    // Digits past the boundaries' precision become one nonzero digit after the ones kept.
-    BigInteger number(0);
-    const std::size_t kept = std::min(digits.size(), kMaxSignificantDigits);
-    for (std::size_t i = 0; i < kept; ++i)
-        number.MultiplyAdd(10, static_cast<std::uint64_t>(digits[i] - '0'));
-    power10 += count - static_cast<std::int64_t>(kept);
-    if (kept < digits.size()) {
-        number.MultiplyAdd(10, 1);
-        --power10;
-    }
-
-    std::int64_t binaryExponent = 0;
+    BigInteger number(significand);
+    std::int64_t binaryExponent = power2;
     if (power10 >= 0) {
         number.MultiplyByPow10(power10);
     } else {
@@ -209,7 +197,7 @@ std::optional<Ext> NearestExtendedExact(std::string_view digits, std::int64_t po
         const std::int64_t shift = std::max<std::int64_t>(0, divisorBits - number.BitLength() + 128);
         number.ShiftLeft(shift);
         number.DivideByPow10(-power10);
-        binaryExponent = -shift;
+        binaryExponent -= shift;
     }
     // Keep the top 128 bits; the rest only tells whether anything is below them.
     const std::int64_t excess = std::max<std::int64_t>(0, number.BitLength() - 128);

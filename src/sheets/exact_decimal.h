@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "sheets/decimal_digits.h"
 #include "sheets/extended.h"
@@ -14,9 +13,9 @@ namespace emission {
 // The nonzero value brought to 18 significant decimal digits, rounded to nearest (ties to even).
 DecimalDigits18 ToDecimalDigits18Exact(Ext value);
 
-// The extended value nearest to digits * 10^power10 (ties to even), `digits` being decimal
-// digits without leading or trailing zeros; zero or a subnormal value when it is that small,
-// nothing when it lies beyond the extended range.
-std::optional<Ext> NearestExtendedExact(std::string_view digits, std::int64_t power10);
+// The extended value nearest to significand * 2^power2 * 10^power10 (ties to even) for a
+// nonzero significand: zero or a subnormal value when it is that small, nothing when it lies
+// beyond the extended range.
+std::optional<Ext> NearestExtendedExact(std::uint64_t significand, int power2, std::int64_t power10);
 
 }  // namespace emission

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "sheets/decimal_digits.h"
@@ -31,6 +32,13 @@ constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10 = [] {
     }
     return table;
 }();
+
+constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
+
+// value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
+Ext ScaleByExactPow10(Ext value, int power10) {
+    return power10 >= 0 ? value * Ext::FromBits(kPow10[power10]) : value / Ext::FromBits(kPow10[-power10]);
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -82,39 +90,10 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     return number;
 }
 
-// The integer and fraction digits read as one digit string, without copying them.
-class DigitString {
-public:
-    explicit DigitString(const DecimalNumber& number)
-        : integer_(number.integerDigits), fraction_(number.fractionDigits) {}
-    std::size_t size() const { return integer_.size() + fraction_.size(); }
-    char operator[](std::size_t i) const {
-        return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()];
-    }
-
-private:
-    std::string_view integer_;
-    std::string_view fraction_;
-};
-
-// Nearest extended value of digits[first..last] * 10^power10, exactly, for what the fast ways
-// leave: more than 19 digits, a result that is subnormal or out of range, or a rounding too close
-// to call. Nothing when the value lies beyond the extended range.
-std::optional<Ext> ConvertExactly(const DigitString& digits, std::size_t first, std::size_t last,
-                                  std::int64_t power10) {
-    std::string buffer;
-    buffer.reserve(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i)
-        buffer += digits[i];
-    return NearestExtendedExact(buffer, power10);
-}
-
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
 // of the multiplication or division gives the nearest extended value.
 Ext ScaleExactly(std::uint64_t integer, int power10) {
-    const Ext exactInteger = Ext::FromInteger(integer);
-    return power10 >= 0 ? exactInteger * Ext::FromBits(kPow10[power10])
-                        : exactInteger / Ext::FromBits(kPow10[-power10]);
+    return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }
 
 // Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
@@ -182,10 +161,68 @@ std::optional<Ext> ParseShortNumber(std::string_view text, char separator) {
     return negative ? -magnitude : magnitude;
 }
 
+// A nonzero integral extended value times 10^power10 (|power10| > 27), rounded once: through
+// the 128-bit powers of ten where they decide the rounding to a normal value, else exactly
+// through big integers.
+std::optional<Ext> ScaleIntegralRoundingOnce(Ext integral, std::int64_t power10) {
+    const BinaryValue binary = Decompose(integral);
+    if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
+        if (const auto nearest = NearestExtendedFast(binary.significand, static_cast<int>(power10), binary.exponent))
+            return nearest;
+    }
+    return NearestExtendedExact(binary.significand, binary.exponent, power10);
+}
+
+// The digits of a number read in order as one decimal integer: each digit multiplies the running
+// value by ten and adds the digit. The running value is an exact 64-bit integer as long as it
+// fits; from the digit that takes it to 2^64 or more on, it is an extended value, and both steps
+// of every digit round. Leaving the extended range is an ArithmeticError.
+class DigitAccumulator {
+public:
+    void Read(std::string_view digits) {
+        std::size_t i = 0;
+        if (!rounding_) {
+            for (; i < digits.size(); ++i) {
+                const auto digit = static_cast<std::uint64_t>(digits[i] - '0');
+                if (integer_ > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+                    rounding_ = true;
+                    running_ = Ext::FromInteger(integer_);
+                    break;
+                }
+                integer_ = integer_ * 10 + digit;
+            }
+        }
+        // From 2^68 on neighbouring extended values lie 32 or more apart, so adding a digit
+        // rounds back to the same value and only the multiplications change it.
+        const Ext ten = Ext::FromInteger(10);
+        const Ext limit = Ext::FromBits(k2To68);
+        for (; i < digits.size() && running_ < limit; ++i)
+            running_ = running_ * ten + Ext::FromInteger(static_cast<std::uint64_t>(digits[i] - '0'));
+        for (; i < digits.size(); ++i)
+            running_ = running_ * ten;
+    }
+
+    // The running value times 10^power10 with one rounding: one multiplication or division by an
+    // exact power of ten where there is one. Nothing when the value leaves the range.
+    std::optional<Ext> Scaled(std::int64_t power10) const {
+        const Ext value = rounding_ ? running_ : Ext::FromInteger(integer_);
+        if (value.IsZero())
+            return Ext();
+        if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
+            return ScaleIntegralRoundingOnce(value, power10);
+        return ScaleByExactPow10(value, static_cast<int>(power10));
+    }
+
+private:
+    bool rounding_ = false;
+    std::uint64_t integer_ = 0;
+    Ext running_;
+};
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+    : TextError("'" + std::string(text) + "' is not a valid floating point value") {}
 
 Ext ParseNumber(std::string_view text, char decimalSeparator) {
     if (const auto value = ParseShortNumber(text, decimalSeparator))
@@ -194,39 +231,16 @@ Ext ParseNumber(std::string_view text, char decimalSeparator) {
     const auto number = Scan(text, decimalSeparator);
     if (!number)
         throw ConversionError(text);
-
-    // All digits as one integer, scaled by 10^(exponent - fraction digits); leading and trailing
-    // zeros are dropped first, the trailing ones into the power of ten.
-    const DigitString digits(*number);
-    std::size_t first = 0;
-    while (first < digits.size() && digits[first] == '0')
-        ++first;
-    if (first == digits.size())
-        return number->negative ? -Ext() : Ext();
-    std::size_t last = digits.size() - 1;
-    while (digits[last] == '0')
-        --last;
-    const std::int64_t power10 = number->exponent -
-                                 static_cast<std::int64_t>(number->fractionDigits.size()) +
-                                 static_cast<std::int64_t>(digits.size() - 1 - last);
-
     std::optional<Ext> magnitude;
-    if (last - first < kMaxFastDigits) {
-        std::uint64_t integer = 0;
-        for (std::size_t i = first; i <= last; ++i)
-            integer = integer * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-        if (power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10) {
-            magnitude = ScaleExactly(integer, static_cast<int>(power10));
-        } else if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
-            // Larger powers through 128-bit powers of ten, when they decide the rounding.
-            magnitude = NearestExtendedFast(integer, static_cast<int>(power10));
-        }
+    try {
+        DigitAccumulator digits;
+        digits.Read(number->integerDigits);
+        digits.Read(number->fractionDigits);
+        magnitude = digits.Scaled(number->exponent - static_cast<std::int64_t>(number->fractionDigits.size()));
+    } catch (const ArithmeticError&) {  // the running integer or the value left the range
     }
-    if (!magnitude) {
-        magnitude = ConvertExactly(digits, first, last, power10);
-        if (!magnitude)
-            throw ConversionError(text);
-    }
+    if (!magnitude)
+        throw ConversionError(text);
     return number->negative ? -*magnitude : *magnitude;
 }
 

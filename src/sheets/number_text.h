@@ -1,25 +1,28 @@
 #pragma once
 
 #include <array>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "sheets/extended.h"
+#include "sheets/text_error.h"
 
 namespace emission {
 
 // A text that is no number, or whose value lies beyond the extended range.
-// Message: "'<text>' is not a valid floating point value", the text given whole.
-class ConversionError : public std::runtime_error {
+// Message: "'<text>' is not a valid floating point value", with every byte of the text.
+class ConversionError : public TextError {
 public:
     explicit ConversionError(std::string_view text);
 };
 
 // Cell text to an extended value. Accepts blanks (spaces only) around an optionally signed
 // decimal number with an optional exponent; the decimal separator is the given character.
-// The result is the extended value nearest to the decimal number; values too small for the
-// format become subnormal or zero, values too large are a ConversionError.
+// The value: all integer and fraction digits read in order as one integer, each digit a
+// multiplication by ten and an addition in extended arithmetic, then scaled by ten to the power
+// (exponent - fraction digits) with one rounding. While that integer stays below 2^64 this is the
+// extended value nearest to the decimal number. Values too small for the format become subnormal
+// or zero; a running integer or a value beyond the range is a ConversionError.
 Ext ParseNumber(std::string_view text, char decimalSeparator = '.');
 
 // At most 15 significant digits: positional for 0.0001 <= |v| < 1E15, else "d.dddE-x".

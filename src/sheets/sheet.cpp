@@ -16,6 +16,7 @@ Sheet::Sheet(int colCount, int rowCount) : colCount_(colCount), rowCount_(rowCou
 void Sheet::setColCount(int colCount) {
     if (colCount < 0)
         throw std::invalid_argument("column count must not be negative");
+    ++changeCount_;
     colCount_ = colCount;
 }
 
@@ -29,6 +30,7 @@ const std::string& Sheet::text(int col, int row) const {
 void Sheet::setText(int col, int row, std::string_view text) {
     if (row < 0 || row >= rowCount_ || col < 0)
         throw std::out_of_range("cell outside the sheet");
+    ++changeCount_;
     auto& cells = rows_[row];
     if (static_cast<std::size_t>(col) >= cells.size()) {
         if (text.empty())

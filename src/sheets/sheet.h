@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,15 @@ public:
     // Any column from 0 up is accepted, also one beyond the current count (a hidden cell).
     void setText(int col, int row, std::string_view text);
 
+    // Grows with every write of a text or of the column count, so that a view can tell whether it
+    // still shows what the sheet holds.
+    std::uint64_t changeCount() const { return changeCount_; }
+
 private:
     int colCount_;
     int rowCount_;
     std::vector<std::vector<std::string>> rows_;  // rows_[row][col]; a row grows as cells are written
+    std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace emission

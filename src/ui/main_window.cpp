@@ -43,14 +43,15 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(272, 24, 289, 193);
     GroupBox2->hide();
-    resultModel_ = new SheetTableModel(book_.StringGrid2, false, this);
+    resultModel_ = new SheetTableModel(book_.StringGrid2, false, uncaughtErrors_, this);
 
     GroupBox1 = new SheetPanel(QStringLiteral("试验数据："), this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(0, 0, 313, 233);
     StringGrid1 = new SheetGridView(true, GroupBox1);
     StringGrid1->setObjectName("StringGrid1");
-    dataModel_ = new SheetTableModel(book_.StringGrid1, true, this);
+    dataModel_ = new SheetTableModel(book_.StringGrid1, true, uncaughtErrors_, this);
+    uncaughtErrors_.SetAfterEachRun([this] { RefreshViews(); });
     StringGrid1->setModel(dataModel_);
     GroupBox1->SetContent(StringGrid1);
 
@@ -65,11 +66,11 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     ConnectCommand(PopupMenu1->N11, &TForm1::N11Click);
 
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(menuShortcut, &QShortcut::activated, this, &TForm1::OpenMenuFromKeyboard);
+    ConnectHandler(menuShortcut, &QShortcut::activated, &TForm1::OpenMenuFromKeyboard);
 
     ConnectDataSheetHandlers();
 
-    autoSize_ = new PanelAutoSize(this, {GroupBox1, GroupBox2});
+    autoSize_ = new PanelAutoSize(this, {GroupBox1, GroupBox2}, uncaughtErrors_);
     FormCreate();
 }
 
@@ -109,7 +110,7 @@ void TForm1::ConnectCommand(QAction* item, void (TForm1::*command)()) {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu1->exec(event->globalPos());
+    uncaughtErrors_.Run([&] { PopupMenu1->exec(event->globalPos()); });
     event->accept();
 }
 
@@ -122,8 +123,13 @@ void TForm1::OpenMenuFromKeyboard() {
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
-        book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
+        uncaughtErrors_.Run([this] { book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system()); });
     QWidget::changeEvent(event);
+}
+
+void TForm1::RefreshViews() {
+    dataModel_->Refresh();
+    resultModel_->Refresh();
 }
 
 }  // namespace emission::ui

@@ -66,6 +66,10 @@ private:
     void CreateResultGrid();
     void CreateBasisSelector();
 
+    // The one place where the grids learn what changed in the sheets; the default error handler
+    // calls it after every entry from Qt, and the cycle switch at its column-count steps.
+    void RefreshViews();
+
     // Connects a notification to a handler that runs through the default error handler.
     template <class Sender, class... Args>
     void ConnectHandler(Sender* sender, void (Sender::*notification)(Args...), void (TForm1::*handler)(Args...)) {

@@ -8,19 +8,12 @@
 #include "ui/gbk_text.h"
 #include "ui/main_window.h"
 #include "ui/sheet_panel.h"
-#include "ui/sheet_table_model.h"
 
 namespace emission::ui {
 
 void TForm1::N2Click() {
     try {
-        try {
-            ComputeResultSheet(book_);
-        } catch (...) {
-            resultModel_->CellsChanged();  // what the run wrote before failing stays and shows
-            throw;
-        }
-        resultModel_->CellsChanged();
+        ComputeResultSheet(book_);  // what it wrote before a failure stays
         GroupBox2->move(GroupBox2->x(), GroupBox1->y());
         GroupBox1->hide();
         if (!StringGrid2)
@@ -59,7 +52,6 @@ void TForm1::klClick() {
 
 void TForm1::N10Click() {
     ClearTestData(book_);
-    dataModel_->CellsChanged();
 }
 
 // The exit item is never shown and has no command: the window is closed through its title bar.

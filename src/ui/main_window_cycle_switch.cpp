@@ -6,16 +6,16 @@
 #include "ui/command_menu.h"
 #include "ui/main_window.h"
 #include "ui/sheet_panel.h"
-#include "ui/sheet_table_model.h"
 
 namespace emission::ui {
 
 CycleSwitchWindowSteps TForm1::CycleSwitchSteps() {
-    // The models take the new column count from their sheets.
+    // The grids take the new column count from their sheets at the switch's own step, so that a
+    // current cell beyond it moves there, before the factors are written and the clear runs.
     return {
-        .showDataColumns = [this](int) { dataModel_->ColumnCountChanged(); },
+        .showDataColumns = [this](int) { RefreshViews(); },
         .setDataPanelWidth = [this](int width) { GroupBox1->resize(width, GroupBox1->height()); },
-        .showResultColumns = [this](int) { resultModel_->ColumnCountChanged(); },
+        .showResultColumns = [this](int) { RefreshViews(); },
         .setResultPanelWidth = [this](int width) { GroupBox2->resize(width, GroupBox2->height()); },
         .setCaption =
             [this](std::string_view caption) {

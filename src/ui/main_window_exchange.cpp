@@ -16,7 +16,6 @@
 #include "ui/dialogs.h"
 #include "ui/gbk_text.h"
 #include "ui/main_window.h"
-#include "ui/sheet_table_model.h"
 
 namespace emission::ui {
 
@@ -42,7 +41,6 @@ void TForm1::N6Click() {
         if (!chosen)
             return;
         ImportTestData(book_, NativePath(*chosen));  // writes nothing unless every line it needs is there
-        dataModel_->CellsChanged();
     } catch (...) {
         dialogs_.Message(this, QStringLiteral("注意："), QStringLiteral("请注意你的数据文件是否规范！"),
                          QMessageBox::NoIcon);
@@ -52,7 +50,6 @@ void TForm1::N6Click() {
 void TForm1::N1Click() {
     // A clipboard without text gives the empty text.
     PasteRow(book_, EncodeGbk(QGuiApplication::clipboard()->text()));
-    dataModel_->CellsChanged();
 }
 
 // Errors reach the default error box; the file error names the file with its full path.

@@ -3,9 +3,12 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "ui/uncaught_error.h"
+
 namespace emission::ui {
 
-PanelAutoSize::PanelAutoSize(QWidget* window, QList<QWidget*> panels) : QObject(window), window_(window) {
+PanelAutoSize::PanelAutoSize(QWidget* window, QList<QWidget*> panels, UncaughtErrorHandler& errors)
+    : QObject(window), window_(window), errors_(errors) {
     for (QWidget* panel : panels) {
         panels_.append(panel);
         panel->installEventFilter(this);
@@ -35,7 +38,7 @@ bool PanelAutoSize::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::HideToParent:
     case QEvent::Move:
     case QEvent::Resize:
-        Fit();
+        errors_.Run([this] { Fit(); });
         break;
     default:
         break;

@@ -1,11 +1,19 @@
 #include "ui/sheet_table_model.h"
 
+#include <QScopedValueRollback>
+
 #include "ui/gbk_text.h"
+#include "ui/uncaught_error.h"
 
 namespace emission::ui {
 
-SheetTableModel::SheetTableModel(Sheet& sheet, bool editable, QObject* parent)
-    : QAbstractTableModel(parent), sheet_(sheet), editable_(editable), shownColumns_(sheet.colCount()) {}
+SheetTableModel::SheetTableModel(Sheet& sheet, bool editable, UncaughtErrorHandler& errors, QObject* parent)
+    : QAbstractTableModel(parent),
+      sheet_(sheet),
+      editable_(editable),
+      errors_(errors),
+      shownColumns_(sheet.colCount()),
+      shownChanges_(sheet.changeCount()) {}
 
 int SheetTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : sheet_.rowCount();
@@ -32,9 +40,12 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
 bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    sheet_.setText(index.column(), index.row(), EncodeGbk(value.toString()));
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    return true;
+    bool written = false;
+    errors_.Run([&] {  // the views then hear of the change from the handler's refresh
+        sheet_.setText(index.column(), index.row(), EncodeGbk(value.toString()));
+        written = true;
+    });
+    return written;
 }
 
 Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const {
@@ -46,12 +57,10 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const {
     return cellFlags;
 }
 
-void SheetTableModel::CellsChanged() {
-    if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
-}
-
-void SheetTableModel::ColumnCountChanged() {
+void SheetTableModel::Refresh() {
+    if (refreshing_)
+        return;  // a view's answer to the notification came back here
+    const QScopedValueRollback<bool> refreshing(refreshing_, true);
     const int count = sheet_.colCount();
     if (count < shownColumns_) {
         beginRemoveColumns({}, count, shownColumns_ - 1);
@@ -61,6 +70,11 @@ void SheetTableModel::ColumnCountChanged() {
         beginInsertColumns({}, shownColumns_, count - 1);
         shownColumns_ = count;
         endInsertColumns();
+    }
+    if (sheet_.changeCount() != shownChanges_) {
+        shownChanges_ = sheet_.changeCount();
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
     }
 }
 

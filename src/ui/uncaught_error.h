@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 #include "ui/dialogs.h"
 
@@ -15,28 +16,37 @@ QString DefaultErrorBoxText(const QString& message);
 
 // The program-wide default handler for errors that no command catches. Qt's widget code is built
 // without exception support, so an exception must never unwind through it: every entry from Qt
-// into a handler of the window runs through Run, which shows an escaping error in the default
-// error box (application title as caption, error icon, OK) and then lets the event loop go on.
-// Nothing is rolled back.
+// into the program's code (commands, handlers of the sheets and the selector, the models' edits,
+// event overrides and filters) runs through Run, which catches whatever escapes, shows it in the
+// default error box (application title as caption, error icon, OK) and then lets the event loop
+// go on. Nothing is rolled back.
 class UncaughtErrorHandler {
 public:
     UncaughtErrorHandler(Dialogs& dialogs, QWidget* owner) : dialogs_(dialogs), owner_(owner) {}
 
+    // What the window does after every entry, also a failed one and before its error box shows:
+    // bring the views up to date with the sheets.
+    void SetAfterEachRun(std::function<void()> afterEachRun) { afterEachRun_ = std::move(afterEachRun); }
+
     template <class Handler>
-    void Run(Handler&& handler) {
+    void Run(Handler&& handler) noexcept {
+        std::exception_ptr error;
         try {
             handler();
-        } catch (const std::exception& error) {
-            Show(error);
+        } catch (...) {
+            error = std::current_exception();
         }
+        Finish(error);
     }
 
 private:
-    // The message is decoded from the encoding that its kind of error writes.
-    void Show(const std::exception& error);
+    // Runs the after-run step, then shows the first error of the entry, if any.
+    void Finish(std::exception_ptr error) noexcept;
+    void Show(std::exception_ptr error) noexcept;
 
     Dialogs& dialogs_;
     QWidget* owner_;
+    std::function<void()> afterEachRun_;
 };
 
 }  // namespace emission::ui

@@ -14,6 +14,7 @@
 
 #include "c_library_digits.h"
 #include "extended/x87_extended.h"
+#include "number_text_reference.h"
 #include "sheets/decimal_digits.h"
 #include "sheets/exact_decimal.h"
 
@@ -74,7 +75,7 @@ TEST(ParseNumber, ReadsTheNumberSyntax) {
         {"1E", 1.0L},             {"1e-", 1.0L},          {"-3.25e-2", -0.0325L},
         {"007.50", 7.5L},         {"0.0833", 0.0833L},    {"  -620  ", -620.0L},
         {".5E1", 5.0L},           {"5.E1", 50.0L},        {"1E0500", 1E500L},
-        {"1E499", 1E499L},        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+        {"1E499", 1E499L},
         {"0.984465652717358", 0.984465652717358L},
         {"18446744073709551615", 18446744073709551615.0L},  // 2^64 - 1, twenty digits
         {"1E28", 1E28L},          {"-8E28", -8E28L},      // ties of the 64-bit rounding, to even
@@ -97,21 +98,18 @@ TEST(ParseNumber, RejectsEverythingElseWithTheWholeTextInTheMessage) {
         "",     "   ",   "+",      "-",         "E5",      "e",       "1,5",     "1 000",
         "- 5",  "+-5",   "\t1",    "1\t",       "1..5",    "1.5.",    "0x10",    "1e5x",
         "1E5000",  // the last digit is not taken once the exponent reached 500
-        "1E-5000", "1E+0500 0", "1E 5",
+        "1E-5000", "1E+0500 0", "1E 5",   " 1 000 ",
+        std::string("1\0" "5", 3),  std::string("\0", 1),  std::string(" 12\0 ", 5),
+        "1\r\n",  "\x1b[2J7",  "\xb6\xfe",
     };
     for (const std::string& text : texts) {
         try {
             ParseNumber(text);
             ADD_FAILURE() << '"' << text << "\" was read as a number";
         } catch (const ConversionError& error) {
-            EXPECT_EQ(error.what(), "'" + text + "' is not a valid floating point value");
+            EXPECT_EQ(error.Message(), "'" + text + "' is not a valid floating point value");
+            EXPECT_EQ(error.what(), error.Message().substr(0, error.Message().find('\0')));
         }
-    }
-    try {
-        ParseNumber(" 1 000 ");
-        ADD_FAILURE();
-    } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "' 1 000 ' is not a valid floating point value");
     }
 }
 
@@ -121,20 +119,69 @@ TEST(ParseNumber, ValuesBeyondTheRangeAreErrorsAndTinyValuesAreNot) {
     EXPECT_TRUE(SameValue(ParseNumber("3.6451995318824746025E-4951"), LDBL_TRUE_MIN));
     EXPECT_TRUE(SameValue(ParseNumber("-1E-4999"), -0.0L));  // below every subnormal
     EXPECT_TRUE(SameValue(ParseNumber("0.00000000000000000000000000001E-4940"), 0.0L));
-    EXPECT_TRUE(SameValue(ParseNumber("1.18973149535723176502E4932"), LDBL_MAX));
+    EXPECT_TRUE(SameValue(ParseNumber("1.1897314953572317650E4932"), LDBL_MAX));
     EXPECT_TRUE(SameValue(ParseNumber("1E4932"), 1E4932L));
     EXPECT_THROW(ParseNumber("1.2E4932"), ConversionError);
     EXPECT_THROW(ParseNumber("-1E4999"), ConversionError);
     EXPECT_THROW(ParseNumber("100000000000000000000000000000000000000E4900"), ConversionError);
 }
 
-TEST(ParseNumber, LongDigitStringsDoNotOverflowOnTheWay) {
-    // Digit strings whose integer alone lies far beyond the range, or far below it.
-    const std::string manyDigits = "12345" + std::string(4995, '0');
-    EXPECT_TRUE(SameValue(ParseNumber(manyDigits + "E-499"), 1.2345E4500L));
+// Leading zeros leave the running integer at zero however many there are; significant digits
+// that take it beyond the range make the text invalid, even where the exponent would bring the
+// value back.
+TEST(ParseNumber, RunningIntegerBeyondTheRangeIsAnError) {
     EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(5000, '0') + "25E4990"), 2.5E-11L));
-    EXPECT_TRUE(SameValue(ParseNumber(manyDigits + "." + manyDigits + "E-4999"), 1.2345E0L));
     EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(4939, '0') + "1E-10"), 1E-4950L));
+    EXPECT_TRUE(SameValue(ParseNumber(std::string(6000, '0') + "7.5"), 7.5L));
+    const std::string manyDigits = "12345" + std::string(4995, '0');
+    EXPECT_THROW(ParseNumber(manyDigits + "E-499"), ConversionError);
+    EXPECT_THROW(ParseNumber(manyDigits + "." + manyDigits + "E-4999"), ConversionError);
+    // 10^4932 is the last power of ten below the largest value.
+    const std::string justInRange = "1" + std::string(4932, '0');
+    EXPECT_GT(ParseNumber(justInRange + "E-499"), 9.9E4432L);
+    EXPECT_THROW(ParseNumber(justInRange + "0E-499"), ConversionError);
+    EXPECT_THROW(ParseNumber("2" + std::string(4932, '0') + "E-400"), ConversionError);
+    EXPECT_THROW(ParseNumber(justInRange + "E+28"), ConversionError);  // the scaled value
+}
+
+// Texts whose digits read as one integer reach 2^64: each further digit rounds twice (times ten,
+// plus the digit), so the value read is not always the nearest one. The expected bits below were
+// worked out by that rule in exact rational arithmetic.
+TEST(ParseNumber, LongDigitStringsAreReadDigitByDigit) {
+    struct Case {
+        const char* text;
+        std::uint16_t signAndExponent;
+        std::uint64_t significand;
+    };
+    const Case cases[] = {
+        {"16741504802911950000.01", 0x403e, 0xe855c5eaff1014b1},
+        {"1272331947859814143.169007766047212", 0x403b, 0x8d41d952e48537fb},
+        {"9223372036854775807.5", 0x403e, 0x8000000000000000},  // exact as a text: 2^63 - 1/2
+        {"999999999999999999.49", 0x403a, 0xde0b6b3a763ffff7},
+        {"18446744073709551615.5", 0x403e, 0xfffffffffffffffe},
+        {"123456789012345678901234567890", 0x405f, 0xc77487fb61b9f076},
+        {"-98765432109876543210.98765432109876543210", 0xc041, 0xab54a9a71ca4cfdc},
+        {"  +31415926535897932384626433832795028841E-38 ", 0x3ffd, 0xa0d97bb4e78701c5},
+        {"1000000000000000000000000000000000000001", 0x4080, 0xbc143fa4e250eb32},
+        // Powers of ten beyond 10^27: the running integer scaled exactly, rounded once.
+        {"1.18973149535723176502E4932", 0x7ffe, 0xfffffffffffffffe},
+        {"7030824628194821993518190937865E45", 0x40fa, 0xf8b4e438d9493da0},
+        {"697971147104974650752917034E-70", 0x3f6f, 0xc73c4c7899236e63},
+        {"2760313721590109281590139624E300", 0x443e, 0xd5170c19722befce},
+        {"671177774121547280385280841E-300", 0x3c73, 0xb9e6dc7b7a94135f},
+    };
+    for (const Case& c : cases) {
+        long double expected = 0.0L;
+        std::memcpy(&expected, &c.significand, sizeof c.significand);
+        std::memcpy(reinterpret_cast<char*>(&expected) + sizeof c.significand, &c.signAndExponent,
+                    sizeof c.signAndExponent);
+        // Each case is one where the rule and the nearest value part.
+        ASSERT_FALSE(SameValue(std::strtold(c.text, nullptr), expected)) << c.text;
+        EXPECT_TRUE(SameValue(ParseNumber(c.text), expected)) << c.text;
+    }
+    // 999999999999999999.4375 where the nearest value 999999999999999999.5 would give "1E0018".
+    EXPECT_EQ(FormatFixed4(ParseNumber("999999999999999999.49")), "999999999999999999.0000");
+    EXPECT_EQ(FormatFixed4(ParseNumber("999999999999999999,49", ','), ','), "999999999999999999,0000");
 }
 
 TEST(ParseNumber, TakesTheGivenSeparatorOnly) {
@@ -166,27 +213,120 @@ TEST(ParseNumber, CalculationConstantsEqualTheirText) {
         EXPECT_TRUE(SameValue(ParseNumber(c.text), c.literal)) << c.text;
 }
 
-// The C library's strtold is correctly rounded; on random digit strings both must agree, also
-// past 19 digits, past 10^27 and out at the ends of the range.
-TEST(ParseNumber, AgreesWithTheCorrectlyRoundedConversion) {
-    std::mt19937_64 random(20261217);
+// Random texts around the number grammar: mostly numbers of up to 45 digits with blanks, signs,
+// separators and exponents of every length, and many near misses (a second sign or separator, a
+// tab, the other separator, a stray letter or byte, a piece cut out).
+class RandomNumberText {
+public:
+    explicit RandomNumberText(std::uint64_t seed) : random_(seed) {}
+
+    std::string Next(char separator) {
+        std::string text(Pick(4) == 0 ? Pick(3) : 0, ' ');
+        if (Pick(3) == 0)
+            text += Pick(2) == 0 ? '-' : '+';
+        text += Digits(Pick(6) == 0 ? Pick(4) : 0, '0');
+        text += Digits(Pick(2) == 0 ? Pick(46) : Pick(20));
+        if (Pick(3) != 0)
+            text += separator + Digits(Pick(2) == 0 ? Pick(30) : Pick(8));
+        if (Pick(2) == 0) {
+            text += Pick(2) == 0 ? 'E' : 'e';
+            const int sign = Pick(3);
+            if (sign != 0)
+                text += sign == 1 ? '-' : '+';
+            text += Digits(Pick(4) == 0 ? Pick(6) : Pick(3));
+        }
+        text += std::string(Pick(4) == 0 ? Pick(3) : 0, ' ');
+        if (Pick(3) == 0)
+            Spoil(text, separator);
+        return text;
+    }
+
+private:
+    int Pick(int count) { return static_cast<int>(random_() % static_cast<std::uint64_t>(count)); }
+
+    std::string Digits(int count, char only = 0) {
+        std::string digits;
+        for (int i = 0; i < count; ++i)
+            digits += only != 0 ? only : static_cast<char>('0' + Pick(10));
+        return digits;
+    }
+
+    void Spoil(std::string& text, char separator) {
+        static const std::string kStray = std::string("+-.,eE xX\t\r\x01\x80\xff") + '\0';
+        const std::size_t at = random_() % (text.size() + 1);
+        switch (Pick(4)) {
+        case 0:
+            text.insert(at, 1, kStray[static_cast<std::size_t>(Pick(static_cast<int>(kStray.size())))]);
+            break;
+        case 1:
+            text.insert(at, 1, separator);
+            break;
+        case 2:
+            text.erase(at, 1 + static_cast<std::size_t>(Pick(3)));
+            break;
+        default:
+            text.insert(at, Digits(1 + Pick(3)));
+            break;
+        }
+    }
+
+    std::mt19937_64 random_;
+};
+
+// Every text, in the grammar or not, against the plain digit loop: the same value bit for bit,
+// or the conversion error where the text is no number or its value leaves the range.
+TEST(ParseNumber, MatchesThePlainDigitLoopOnRandomTexts) {
+    RandomNumberText texts(20261217);
+    int numbers = 0;
+    int longNumbers = 0;
+    int rejected = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const char separator = i % 3 == 0 ? ',' : '.';
+        const std::string text = texts.Next(separator);
+        const auto parts = reference::MatchNumberGrammar(text, separator);
+        const auto expected = parts ? reference::ReadByDigitLoop(*parts) : std::nullopt;
+        if (!expected) {
+            ++rejected;
+            EXPECT_THROW(ParseNumber(text, separator), ConversionError) << text;
+            continue;
+        }
+        ++numbers;
+        longNumbers += reference::DigitsStayBelow2To64(parts->digits) ? 0 : 1;
+        ASSERT_TRUE(SameValue(ParseNumber(text, separator), *expected)) << text;
+    }
+    // The generator must reach all three kinds for the comparison to mean something.
+    EXPECT_GT(numbers, 50000);
+    EXPECT_GT(longNumbers, 20000);
+    EXPECT_GT(rejected, 50000);
+}
+
+// While the digits read as one integer stay below 2^64 the value is the nearest one, which the
+// C library's correctly rounded strtold gives, also past 10^27 and out at the ends of the range.
+TEST(ParseNumber, AgreesWithTheCorrectlyRoundedConversionWhileDigitsStayBelow2To64) {
+    std::mt19937_64 random(4951);
     auto digits = [&](int count) {
         std::string text;
         for (int i = 0; i < count; ++i)
             text += static_cast<char>('0' + random() % 10);
         return text;
     };
+    int compared = 0;
     for (int i = 0; i < 200000; ++i) {
         std::string text = random() % 4 == 0 ? "-" : "";
-        text += digits(static_cast<int>(random() % 24));
+        text += std::string(random() % 3, '0') + digits(static_cast<int>(random() % 21));
         if (random() % 3 != 0)
-            text += '.' + digits(static_cast<int>(random() % 24));
+            text += '.' + digits(static_cast<int>(random() % 21));
         if (text.find_first_of("0123456789") == std::string::npos)
             text += '1';
         if (random() % 2 != 0) {
             const int exponentRange = random() % 4 == 0 ? 4999 : 40;
             text += 'E' + std::to_string(static_cast<int>(random() % (2 * exponentRange + 1)) - exponentRange);
         }
+        const auto parts = reference::MatchNumberGrammar(text, '.');
+        ASSERT_TRUE(parts) << text;
+        if (!reference::DigitsStayBelow2To64(parts->digits))
+            continue;
+        ++compared;
         errno = 0;
         const long double expected = std::strtold(text.c_str(), nullptr);
         if (errno == ERANGE && std::isinf(expected)) {
@@ -195,6 +335,7 @@ TEST(ParseNumber, AgreesWithTheCorrectlyRoundedConversion) {
             ASSERT_TRUE(SameValue(ParseNumber(text), expected)) << text;
         }
     }
+    EXPECT_GT(compared, 100000);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "scripted_dialogs.h"
 #include "sheets/number_text.h"
 #include "ui/application_setup.h"
@@ -41,6 +46,50 @@ TEST(UncaughtErrorHandler, ShowsTheDecodedMessageCaptionedWithTheApplicationTitl
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'中' is not a valid floating point value."));
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(after) << "handlers run on after an error";
+}
+
+TEST(UncaughtErrorHandler, ShowsWhateverIsThrown) {
+    struct Case {
+        std::function<void()> handler;
+        QString shown;
+    };
+    const Case cases[] = {
+        // Every byte of the text, the NUL and what follows it included.
+        {[] { ParseNumber(std::string("1\0" "5 ", 4)); },
+         QStringLiteral("'1") + QChar(0) + QStringLiteral("5 ' is not a valid floating point value.")},
+        {[] { throw std::runtime_error("Disk full"); }, "Disk full."},
+        {[] { throw 42; }, "Unknown error."},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        UncaughtErrorHandler handler(dialogs, nullptr);
+        handler.Run(c.handler);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.shown.toStdString();
+        EXPECT_EQ(dialogs.messages[0].text, c.shown);
+        EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    }
+}
+
+// The window brings its views up to date after every entry, so an error box never stands over a
+// grid that still shows the texts from before the failed handler.
+TEST(UncaughtErrorHandler, RunsTheAfterStepAfterEveryEntryAndBeforeTheErrorBox) {
+    ScriptedDialogs dialogs;
+    UncaughtErrorHandler handler(dialogs, nullptr);
+    std::vector<std::size_t> boxesShownAtAfterStep;
+    handler.SetAfterEachRun([&] { boxesShownAtAfterStep.push_back(dialogs.messages.size()); });
+    handler.Run([] {});
+    handler.Run([] { throw std::runtime_error("failed"); });
+    EXPECT_EQ(boxesShownAtAfterStep, (std::vector<std::size_t>{0, 0}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+
+    // An error of the after step itself is shown like any other, once.
+    handler.SetAfterEachRun([] { throw std::runtime_error("after step"); });
+    handler.Run([] {});
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "after step.");
+    handler.Run([] { throw std::runtime_error("handler"); });
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text, "handler.") << "the entry's own error comes first";
 }
 
 }  // namespace
