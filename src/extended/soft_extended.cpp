@@ -44,6 +44,24 @@ int CountLeadingZeros(u128 value) {
     return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
 }
 
+// dividend / divisor and its remainder, for a quotient below 2^64 (the dividend's high word below
+// the divisor). x86-64 divides 128 by 64 bits in one instruction, where the compiler would call
+// the library's general 128-bit division.
+std::uint64_t DivideBy64(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    std::uint64_t quotient;
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)),
+              [divisor] "rm"(divisor));
+    return quotient;
+#else
+    const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
+    remainder = static_cast<std::uint64_t>(dividend - static_cast<u128>(quotient) * divisor);
+    return quotient;
+#endif
+}
+
 // value >> shift, with every bit shifted out ORed into the lowest bit that stays.
 u128 ShiftRightJamming(u128 value, int shift) {
     if (shift == 0)
@@ -147,13 +165,11 @@ SoftExtended SoftDivide(SoftExtended a, SoftExtended b) {
     // whether anything remains.
     const int preShift = x.significand >= y.significand ? 63 : 64;
     const u128 dividend = static_cast<u128>(x.significand) << preShift;
-    // Remainders by multiplying back: one library division per step instead of two.
-    const u128 high = dividend / y.significand;
-    const u128 remainder = dividend - high * y.significand;
-    const u128 extended = remainder << 64;
-    const u128 low = extended / y.significand;
-    const bool sticky = extended - low * y.significand != 0;
-    const u128 quotient = (high << 64) | low;
+    std::uint64_t remainder;
+    const std::uint64_t high = DivideBy64(dividend, y.significand, remainder);
+    const std::uint64_t low = DivideBy64(static_cast<u128>(remainder) << 64, y.significand, remainder);
+    const bool sticky = remainder != 0;
+    const u128 quotient = (static_cast<u128>(high) << 64) | low;
     return RoundAndPack(negative, x.exponent - y.exponent - preShift - 64, quotient, sticky);
 }
 
