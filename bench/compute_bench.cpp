@@ -13,9 +13,9 @@ emission::Workbook ThirteenModeBook() {
     emission::Workbook book;
     emission::FillStartupContents(book);
     for (int mode = 1; mode <= 13; ++mode) {
-        const long double i = mode;
-        const long double values[] = {5 + 3.7L * i, 250 + 41.3L * i, 18.5L + 0.7L * i, 1003.2L, 35 + 2.1L * i,
-                                      120 + 37.9L * i, 40 + 5.3L * i, 300 + 61.7L * i, 10 + 17.3L * i};
+        const double i = mode;
+        const double values[] = {5 + 3.7 * i, 250 + 41.3 * i, 18.5 + 0.7 * i, 1003.2, 35 + 2.1 * i,
+                                 120 + 37.9 * i, 40 + 5.3 * i, 300 + 61.7 * i, 10 + 17.3 * i};
         for (int row = 1; row <= 9; ++row)
             book.StringGrid1.setText(mode, row, emission::FormatGeneral(values[row - 1]));
     }

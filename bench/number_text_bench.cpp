@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "c_library_digits.h"
+#include "extended/x87_extended.h"
 #include "number_text_reference.h"
 #include "sheets/decimal_digits.h"
 #include "sheets/number_text.h"
@@ -46,16 +48,21 @@ const SheetNumber kSheetNumbers[] = {
     {"5.55111512312578E-17", "5.55111512312578E-17", "0.0000"},
 };
 
-std::vector<long double> SheetValues() {
-    std::vector<long double> values;
+// The C library's reading of a text, as the number text's own type.
+emission::Ext ReadWithStrtold(const char* text) {
+    return emission::Ext::FromBits(emission::X87Bits(std::strtold(text, nullptr)));
+}
+
+std::vector<emission::Ext> SheetValues() {
+    std::vector<emission::Ext> values;
     for (const SheetNumber& number : kSheetNumbers)
-        values.push_back(std::strtold(number.text, nullptr));
+        values.push_back(ReadWithStrtold(number.text));
     return values;
 }
 
 bool ParseMatchesReference() {
     for (const SheetNumber& number : kSheetNumbers) {
-        if (ParseNumber(number.text) != std::strtold(number.text, nullptr))
+        if (ParseNumber(number.text).Bits() != ReadWithStrtold(number.text).Bits())
             return false;
     }
     return true;
@@ -66,10 +73,10 @@ template <typename Format>
 bool FormatMatchesReference(Format format, const char* SheetNumber::*expected) {
     for (const SheetNumber& number : kSheetNumbers) {
         const long double value = std::strtold(number.text, nullptr);
-        const emission::DecimalDigits18 fast = emission::ToDecimalDigits18(value);
+        const emission::DecimalDigits18 fast = emission::ToDecimalDigits18(ReadWithStrtold(number.text));
         const emission::DecimalDigits18 reference = emission::ToDecimalDigits18Reference(value);
         if (fast.digits != reference.digits || fast.exponent != reference.exponent ||
-            format(value, '.') != number.*expected)
+            format(ReadWithStrtold(number.text), '.') != number.*expected)
             return false;
     }
     return true;
@@ -113,7 +120,7 @@ bool ParseLongMatchesReference() {
     for (const char* text : kLongTexts) {
         const auto parts = emission::reference::MatchNumberGrammar(text, '.');
         const auto expected = parts ? emission::reference::ReadByDigitLoop(*parts) : std::nullopt;
-        if (!expected || ParseNumber(text) != *expected)
+        if (!expected || ParseNumber(text).Bits() != emission::X87Bits(*expected))
             return false;
     }
     return true;
@@ -146,9 +153,9 @@ void BM_FormatGeneral(benchmark::State& state) {
         state.SkipWithError("FormatGeneral differs from the reference");
         return;
     }
-    const std::vector<long double> values = SheetValues();
+    const std::vector<emission::Ext> values = SheetValues();
     for (auto _ : state) {
-        for (const long double value : values)
+        for (const emission::Ext value : values)
             benchmark::DoNotOptimize(FormatGeneral(value));
     }
     state.SetItemsProcessed(state.iterations() * values.size());
@@ -160,9 +167,9 @@ void BM_FormatFixed4(benchmark::State& state) {
         state.SkipWithError("FormatFixed4 differs from the reference");
         return;
     }
-    const std::vector<long double> values = SheetValues();
+    const std::vector<emission::Ext> values = SheetValues();
     for (auto _ : state) {
-        for (const long double value : values)
+        for (const emission::Ext value : values)
             benchmark::DoNotOptimize(FormatFixed4(value));
     }
     state.SetItemsProcessed(state.iterations() * values.size());
@@ -170,7 +177,9 @@ void BM_FormatFixed4(benchmark::State& state) {
 BENCHMARK(BM_FormatFixed4);
 
 void BM_snprintf_17Le(benchmark::State& state) {
-    const std::vector<long double> values = SheetValues();
+    std::vector<long double> values;
+    for (const SheetNumber& number : kSheetNumbers)
+        values.push_back(std::strtold(number.text, nullptr));
     char buffer[64];
     for (auto _ : state) {
         for (const long double value : values) {

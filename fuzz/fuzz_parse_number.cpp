@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "extended/x87_extended.h"
 #include "number_text_reference.h"
 #include "sheets/number_text.h"
 
@@ -34,6 +35,10 @@ std::string Describe(long double value) {
     std::snprintf(buffer, sizeof buffer, "%.25Le", value);
     return buffer;
 }
+
+// The references work in x87 long doubles; the number text in Ext, on either path.
+long double ToX87(emission::Ext value) { return emission::X87FromBits(value.Bits()); }
+emission::Ext FromX87(long double value) { return emission::Ext::FromBits(emission::X87Bits(value)); }
 
 bool SameValue(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
@@ -72,14 +77,14 @@ void CheckAgainstReferences(std::string_view text, char separator, const long do
 // The written text reads back, and writing the value read back gives that text again.
 template <typename Format>
 void ExpectReadsBack(Format format, long double value, char separator, std::string_view input) {
-    const std::string written = format(value, separator);
+    const std::string written = format(FromX87(value), separator);
     long double reread;
     try {
-        reread = emission::ParseNumber(written, separator);
+        reread = ToX87(emission::ParseNumber(written, separator));
     } catch (const emission::ConversionError&) {
         Fail("written text does not read back", input, written);
     }
-    if (format(reread, separator) != written)
+    if (format(FromX87(reread), separator) != written)
         Fail("value read back writes another text", input, written);
 }
 
@@ -92,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     long double value;
     try {
-        value = emission::ParseNumber(text, separator);
+        value = ToX87(emission::ParseNumber(text, separator));
     } catch (const emission::ConversionError& error) {
         if (error.Message() != "'" + std::string(text) + "' is not a valid floating point value")
             Fail("message does not name the whole text", text, error.Message());

@@ -24,6 +24,14 @@ TEST_PACKAGES=(
 # locale sources its test of a comma locale builds from.
 TEST_PACKAGES+=(libcli11-dev nlohmann-json3-dev help2man locales)
 
+# Cross-target tests (scripts/cross_test.sh): ARM64 Linux under qemu-user, Windows x86-64
+# under wine64; GoogleTest is built from the sources in googletest.
+TEST_PACKAGES+=(
+  g++-aarch64-linux-gnu qemu-user-static
+  g++-mingw-w64-x86-64 wine64
+  googletest
+)
+
 emission_missing_packages() {
   local package
   for package in "$@"; do

@@ -13,6 +13,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=O
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== core on other machines: ARM64 under qemu-user, Windows x86-64 under wine64"
+"$EMISSION_ROOT/scripts/cross_test.sh"
+
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMISSION_SANITIZE=ON \
   -DEMISSION_BUILD_UI=OFF -DEMISSION_BENCH=OFF >/dev/null

@@ -48,7 +48,7 @@ void ComputeResultSheet(Workbook& book) {
     const std::int32_t modeCount = book.state.ModeCount;
     const char separator = book.DecimalSeparator;
     Sheet& results = book.StringGrid2;
-    const auto read = [&](int col, int row) { return Ext(ParseNumber(results.text(col, row), separator)); };
+    const auto read = [&](int col, int row) { return ParseNumber(results.text(col, row), separator); };
 
     NumberBuffer buffer;
     const PerModeQuantities quantities(book);
@@ -62,14 +62,14 @@ void ComputeResultSheet(Workbook& book) {
         for (std::int32_t col = 2; col <= modeCount; ++col) {
             const Ext previous = read(col - 1, sum.sumRow);
             const Ext total = previous + read(col, sum.sourceRow);
-            results.setText(col, sum.sumRow, FormatGeneralInto(buffer, total.value(), separator));
+            results.setText(col, sum.sumRow, FormatGeneralInto(buffer, total, separator));
         }
     }
 
     for (const ResultLineValue& value : kResultLineValues) {
         const Ext emitted = read(modeCount, value.sumRow);
         const Ext quotient = emitted / read(modeCount, kPowerSumRow);
-        results.setText(value.col, kResultLineRow, value.prefix + FormatFixed4(quotient.value(), separator));
+        results.setText(value.col, kResultLineRow, value.prefix + FormatFixed4(quotient, separator));
     }
     if (!book.state.PmText.empty())
         results.setText(4, kResultLineRow, "PM:" + book.state.PmText);

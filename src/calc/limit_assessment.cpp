@@ -15,7 +15,7 @@ constexpr std::size_t kShownLength = 10;
 // Texts in code page 936: "\xC5\xC5\xB7\xC5" reads 排放, "\xB3\xAC\xB1\xEA" 超标 (exceeds),
 // "\xBA\xCF\xB8\xF1" 合格 (passes), "\xA1\xDC" the sign ≤ and "\xA3\xAD" a full-width hyphen.
 struct Limit {
-    long double value;
+    std::string_view value;    // decimal text, read as the nearest extended value
     std::string_view label;    // limit column of the message
     std::string_view exceeds;  // verdict texts
     std::string_view passes;
@@ -23,13 +23,13 @@ struct Limit {
 
 // In the order of LimitQuantity; CO, HC and NOx stand in columns 1, 2 and 3 of the result line.
 constexpr std::array<Limit, 4> kLimits{{
-    {4.0L, " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+    {"4.0", " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
      "CO \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1  "},
-    {1.1L, " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+    {"1.1", " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
      " HC \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
-    {7.0L, " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+    {"7.0", " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
      " NOX \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
-    {0.15L, " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
+    {"0.15", " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
      " PM \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
 }};
 constexpr std::array<LimitQuantity, 3> kResultLineQuantities{LimitQuantity::Co, LimitQuantity::Hc,
@@ -66,7 +66,7 @@ std::string_view AssessedValueText(const Workbook& book, LimitQuantity quantity)
 }
 
 bool ExceedsLimit(LimitQuantity quantity, std::string_view valueText, char decimalSeparator) {
-    return ParseNumber(valueText, decimalSeparator) > LimitOf(quantity).value;
+    return ParseNumber(valueText, decimalSeparator) > ParseNumber(LimitOf(quantity).value);
 }
 
 std::optional<std::string> AssessResultLine(Workbook& book) {

@@ -14,6 +14,36 @@ enum ResultRow {
     kKNox, kNoxC
 };
 
+// The constants of the formulas, each the extended value nearest to its decimal text.
+struct FormulaConstants {
+    Ext c6_0444 = ParseNumber("6.0444");
+    Ext c0_461236 = ParseNumber("0.461236");
+    Ext c0_013368 = ParseNumber("0.013368");
+    Ext c0_00025115 = ParseNumber("0.00025115");
+    Ext c0_00000459783 = ParseNumber("0.00000459783");
+    Ext c0_1 = ParseNumber("0.1");
+    Ext c0_01 = ParseNumber("0.01");
+    Ext c6_211 = ParseNumber("6.211");
+    Ext c1 = ParseNumber("1");
+    Ext c1_85 = ParseNumber("1.85");
+    Ext c0_000966 = ParseNumber("0.000966");
+    Ext c0_000478 = ParseNumber("0.000478");
+    Ext c0_044 = ParseNumber("0.044");
+    Ext c0_0038 = ParseNumber("0.0038");
+    Ext c7 = ParseNumber("7");
+    Ext c75 = ParseNumber("75");
+    Ext c0_0053 = ParseNumber("0.0053");
+    Ext c0_116 = ParseNumber("0.116");
+    Ext c1_8 = ParseNumber("1.8");
+    Ext c29 = ParseNumber("29");
+    Ext c0_001587 = ParseNumber("0.001587");
+};
+
+const FormulaConstants& Constants() {
+    static const FormulaConstants constants;
+    return constants;
+}
+
 }  // namespace
 
 Ext PerModeQuantities::Data(int row, std::int32_t col) const {
@@ -34,31 +64,34 @@ double PerModeQuantities::CalcPs(std::int32_t col) const {
     const Ext t2 = t * t;
     const Ext t3 = t * (t * t);
     const Ext t4 = (t * t) * (t * t);
+    const FormulaConstants& c = Constants();
     return NarrowToDouble(
-        ((((0.461236L * t + 6.0444L) + 0.013368L * t2) + 0.00025115L * t3) + 0.00000459783L * t4) *
-        0.1L);
+        ((((c.c0_461236 * t + c.c6_0444) + c.c0_013368 * t2) + c.c0_00025115 * t3) + c.c0_00000459783 * t4) *
+        c.c0_1);
 }
 
 double PerModeQuantities::CalcPSteam(std::int32_t col) const {
-    return NarrowToDouble(((Data(kPhi, col) * 0.01L) * Result(kPs, col)) * 0.1L);
+    const FormulaConstants& c = Constants();
+    return NarrowToDouble(((Data(kPhi, col) * c.c0_01) * Result(kPs, col)) * c.c0_1);
 }
 
 double PerModeQuantities::CalcRhCal(std::int32_t col) const {
     const Ext phi = Data(kPhi, col);
     const Ext ps = Result(kPs, col);
-    return NarrowToDouble(((phi * 6.211L) * ps) / (Data(kPa, col) - (phi * ps) * 0.01L));
+    const FormulaConstants& c = Constants();
+    return NarrowToDouble(((phi * c.c6_211) * ps) / (Data(kPa, col) - (phi * ps) * c.c0_01));
 }
 
 double PerModeQuantities::CalcGahDry(std::int32_t col) const {
-    return NarrowToDouble(Data(kGah, col) * (Ext(1.0L) - Result(kPSteam, col) / Data(kPa, col)));
+    return NarrowToDouble(Data(kGah, col) * (Constants().c1 - Result(kPSteam, col) / Data(kPa, col)));
 }
 
 double PerModeQuantities::WetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const {
     const Ext concentration = Data(dataRow, col);
     if (basisFlag != 1)
         return NarrowToDouble(concentration);
-    return NarrowToDouble(
-        concentration * (Ext(1.0L) - (Data(kBh, col) * 1.85L) / Result(kGahDry, col)));
+    const FormulaConstants& c = Constants();
+    return NarrowToDouble(concentration * (c.c1 - (Data(kBh, col) * c.c1_85) / Result(kGahDry, col)));
 }
 
 double PerModeQuantities::CalcCoWet(std::int32_t col) const {
@@ -74,29 +107,32 @@ double PerModeQuantities::CalcHcWet(std::int32_t col) const {
 }
 
 double PerModeQuantities::CalcCoC(std::int32_t col) const {
-    return NarrowToDouble((Result(kCoWet, col) * 0.000966L) * Result(kGexh, col));
+    return NarrowToDouble((Result(kCoWet, col) * Constants().c0_000966) * Result(kGexh, col));
 }
 
 double PerModeQuantities::CalcHcC(std::int32_t col) const {
-    return NarrowToDouble((Result(kHcWet, col) * 0.000478L) * Result(kGexh, col));
+    return NarrowToDouble((Result(kHcWet, col) * Constants().c0_000478) * Result(kGexh, col));
 }
 
 double PerModeQuantities::CalcNoxC1(std::int32_t col) const {
-    return NarrowToDouble(((Data(kBh, col) * 0.044L) / Result(kGahDry, col) - 0.0038L) *
-                          (Result(kRhCal, col) * 7.0L - 75.0L));
+    const FormulaConstants& c = Constants();
+    return NarrowToDouble(((Data(kBh, col) * c.c0_044) / Result(kGahDry, col) - c.c0_0038) *
+                          (Result(kRhCal, col) * c.c7 - c.c75));
 }
 
 double PerModeQuantities::CalcNoxC2(std::int32_t col) const {
-    return NarrowToDouble(((Ext(0.0053L) - (Data(kBh, col) * 0.116L) / Result(kGahDry, col)) * 1.8L) *
-                          (Data(kT, col) - 29.0L));
+    const FormulaConstants& c = Constants();
+    return NarrowToDouble(((c.c0_0053 - (Data(kBh, col) * c.c0_116) / Result(kGahDry, col)) * c.c1_8) *
+                          (Data(kT, col) - c.c29));
 }
 
 double PerModeQuantities::CalcKNox(std::int32_t col) const {
-    return NarrowToDouble(Ext(1.0L) / ((Result(kNoxC1, col) + 1.0L) + Result(kNoxC2, col)));
+    const FormulaConstants& c = Constants();
+    return NarrowToDouble(c.c1 / ((Result(kNoxC1, col) + c.c1) + Result(kNoxC2, col)));
 }
 
 double PerModeQuantities::CalcNoxC(std::int32_t col) const {
-    return NarrowToDouble(((Result(kNoxWet, col) * Result(kKNox, col)) * Result(kGexh, col)) * 0.001587L);
+    return NarrowToDouble(((Result(kNoxWet, col) * Result(kKNox, col)) * Result(kGexh, col)) * Constants().c0_001587);
 }
 
 double PerModeQuantities::CalcCoW(std::int32_t col) const {

@@ -2,9 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+
+#include "sheets/exact_decimal.h"
 
 namespace emission {
 
@@ -15,29 +14,20 @@ using u128 = unsigned __int128;
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 
-// The x87 extended format in memory: the 64-bit significand with its explicit integer bit, then
-// the sign bit and the 15-bit biased exponent.
-static_assert(std::endian::native == std::endian::little);
 constexpr int kExponentBias = 16383;
 
 // A normal value from its significand (top bit set) and the exponent of its last bit.
-long double ComposeNormal(std::uint64_t significand, int exponent) {
-    const auto biasedExponent = static_cast<std::uint16_t>(exponent + 63 + kExponentBias);
-    long double value = 0.0L;
-    std::memcpy(&value, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &biasedExponent, sizeof biasedExponent);
-    return value;
+Ext ComposeNormal(std::uint64_t significand, int exponent) {
+    return Ext::FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + kExponentBias)});
 }
 
 }  // namespace
 
-BinaryValue Decompose(long double value) {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
-    const int biasedExponent = signAndExponent & 0x7fff;
-    const bool negative = (signAndExponent & 0x8000) != 0;
+BinaryValue Decompose(Ext value) {
+    const SoftExtended bits = value.Bits();
+    const std::uint64_t significand = bits.significand;
+    const int biasedExponent = bits.signExponent & 0x7fff;
+    const bool negative = (bits.signExponent & 0x8000) != 0;
     if (biasedExponent == 0) {  // subnormal: the exponent of the smallest normal, no integer bit
         const int shift = std::countl_zero(significand);
         return {significand << shift, 1 - kExponentBias - 63 - shift, negative};
@@ -268,7 +258,7 @@ std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
 
 }  // namespace
 
-std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10, int power2) {
+std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int power2) {
     const auto pow10 = ApproximatePow10(power10);
     if (digits == 0 || !pow10)
         return std::nullopt;
@@ -290,7 +280,7 @@ std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10
     return ComposeNormal(static_cast<std::uint64_t>(*significand), exponent);
 }
 
-DecimalDigits18 ToDecimalDigits18(long double value) {
+DecimalDigits18 ToDecimalDigits18(Ext value) {
     const BinaryValue binary = Decompose(value);
     // log2 |value| is e2 + 63 + log2(1 + f) with f the significand's fraction; f itself is a
     // lower bound of log2(1 + f) that is never more than 0.09 short. Times log10 2 this gives
@@ -313,25 +303,7 @@ DecimalDigits18 ToDecimalDigits18(long double value) {
         }
         return {*scaled, exponent, binary.negative};
     }
-    return ToDecimalDigits18Reference(value);
-}
-
-DecimalDigits18 ToDecimalDigits18Reference(long double value) {
-    // "%.17Le" is exact and correctly rounded in the C library: d<point>ddddddddddddddddde[+-]x.
-    // The point is whatever the C locale makes of it, so only the digits are read.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    std::uint64_t digits = 0;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    }
-    int exponent = 0;
-    const bool negativeExponent = p[1] == '-';
-    for (p += 2; *p != '\0'; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    return {digits, negativeExponent ? -exponent : exponent, static_cast<bool>(std::signbit(value))};
+    return ToDecimalDigits18Exact(value);
 }
 
 }  // namespace emission

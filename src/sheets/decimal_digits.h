@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "sheets/extended.h"
+
 // Exact conversions between extended values and decimal digits, fast through 128-bit powers of
 // ten wherever their error bound decides the rounding.
 namespace emission {
@@ -15,7 +17,7 @@ struct DecimalDigits18 {
     bool negative;
 };
 
-DecimalDigits18 ToDecimalDigits18(long double value);
+DecimalDigits18 ToDecimalDigits18(Ext value);
 
 // A nonzero finite value as |value| = significand * 2^exponent, the significand's top bit set.
 struct BinaryValue {
@@ -24,14 +26,11 @@ struct BinaryValue {
     bool negative;
 };
 
-BinaryValue Decompose(long double value);
-
-// The same through the C library's exact conversion; the fallback and the reference of the above.
-DecimalDigits18 ToDecimalDigits18Reference(long double value);
+BinaryValue Decompose(Ext value);
 
 // The extended value nearest to digits * 10^power10 * 2^power2 (ties to even) when that is a
 // normal value decided by the error bound; nothing otherwise, and the caller converts exactly
 // instead.
-std::optional<long double> NearestExtendedFast(std::uint64_t digits, int power10, int power2 = 0);
+std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int power2 = 0);
 
 }  // namespace emission

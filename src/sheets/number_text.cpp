@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 
 #include "sheets/decimal_digits.h"
+#include "sheets/exact_decimal.h"
 
 namespace emission {
 
@@ -23,13 +21,24 @@ constexpr int kMaxFastDigits = 19;  // any 19-digit integer is below 2^64, so ex
 constexpr int kMaxFastPower10 = 5000;  // past both ends of the extended range for any digits
 constexpr int kExponentDigitLimit = 500;
 
-constexpr std::array<long double, kMaxExactPow10 + 1> kPow10 = [] {
-    std::array<long double, kMaxExactPow10 + 1> table{};
-    table[0] = 1.0L;
-    for (int i = 1; i <= kMaxExactPow10; ++i)
-        table[i] = table[i - 1] * 10.0L;
+// 10^i = 5^i * 2^i exactly, as bits: 5^i normalized to the 64-bit significand.
+constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10 = [] {
+    std::array<SoftExtended, kMaxExactPow10 + 1> table{};
+    std::uint64_t pow5 = 1;
+    for (int i = 0; i <= kMaxExactPow10; ++i) {
+        const int shift = std::countl_zero(pow5);
+        table[i] = {pow5 << shift, static_cast<std::uint16_t>(16383 + 63 - shift + i)};
+        pow5 *= 5;
+    }
     return table;
 }();
+
+constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
+
+// value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
+Ext ScaleByExactPow10(Ext value, int power10) {
+    return power10 >= 0 ? value * Ext::FromBits(kPow10[power10]) : value / Ext::FromBits(kPow10[-power10]);
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -83,9 +92,8 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
 // of the multiplication or division gives the nearest extended value.
-long double ScaleExactly(std::uint64_t integer, int power10) {
-    const auto exactInteger = static_cast<long double>(integer);
-    return power10 >= 0 ? exactInteger * kPow10[power10] : exactInteger / kPow10[-power10];
+Ext ScaleExactly(std::uint64_t integer, int power10) {
+    return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }
 
 // Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
@@ -103,7 +111,7 @@ const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& inte
 // The common case in one pass: blanks, sign, at most 19 significant digits with the separator,
 // an exponent, blanks. Gives the nearest value when the power of ten is exact; nothing when the
 // text needs the general way (or is no number, which the general way then reports).
-std::optional<long double> ParseShortNumber(std::string_view text, char separator) {
+std::optional<Ext> ParseShortNumber(std::string_view text, char separator) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && *p == ' ')
@@ -149,33 +157,26 @@ std::optional<long double> ParseShortNumber(std::string_view text, char separato
     const std::int64_t power10 = exponent - fractionDigits;
     if (p != end || power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
         return std::nullopt;
-    const long double magnitude = ScaleExactly(integer, static_cast<int>(power10));
+    const Ext magnitude = ScaleExactly(integer, static_cast<int>(power10));
     return negative ? -magnitude : magnitude;
 }
 
-// An integral extended value times 10^power10 (|power10| > 27), rounded once: through the
-// 128-bit powers of ten where they decide the rounding to a normal value, else through the
-// C library's exact conversion of the integer's digits (no decimal point in them, so the C locale
-// cannot change their meaning).
-std::optional<long double> ScaleIntegralRoundingOnce(long double integral, std::int64_t power10) {
+// A nonzero integral extended value times 10^power10 (|power10| > 27), rounded once: through
+// the 128-bit powers of ten where they decide the rounding to a normal value, else exactly
+// through big integers.
+std::optional<Ext> ScaleIntegralRoundingOnce(Ext integral, std::int64_t power10) {
+    const BinaryValue binary = Decompose(integral);
     if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
-        const BinaryValue binary = Decompose(integral);
         if (const auto nearest = NearestExtendedFast(binary.significand, static_cast<int>(power10), binary.exponent))
             return nearest;
     }
-    std::array<char, 5100> text;  // the largest extended value has 4933 digits, then the power
-    std::snprintf(text.data(), text.size(), "%.0Lfe%lld", integral, static_cast<long long>(power10));
-    errno = 0;
-    const long double value = std::strtold(text.data(), nullptr);
-    if (errno == ERANGE && std::isinf(value))
-        return std::nullopt;
-    return value;
+    return NearestExtendedExact(binary.significand, binary.exponent, power10);
 }
 
 // The digits of a number read in order as one decimal integer: each digit multiplies the running
 // value by ten and adds the digit. The running value is an exact 64-bit integer as long as it
 // fits; from the digit that takes it to 2^64 or more on, it is an extended value, and both steps
-// of every digit round.
+// of every digit round. Leaving the extended range is an ArithmeticError.
 class DigitAccumulator {
 public:
     void Read(std::string_view digits) {
@@ -185,7 +186,7 @@ public:
                 const auto digit = static_cast<std::uint64_t>(digits[i] - '0');
                 if (integer_ > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
                     rounding_ = true;
-                    running_ = static_cast<long double>(integer_);
+                    running_ = Ext::FromInteger(integer_);
                     break;
                 }
                 integer_ = integer_ * 10 + digit;
@@ -193,35 +194,29 @@ public:
         }
         // From 2^68 on neighbouring extended values lie 32 or more apart, so adding a digit
         // rounds back to the same value and only the multiplications change it.
-        constexpr long double k2To68 = 0x1p68L;
-        for (; i < digits.size() && running_ < k2To68; ++i) {
-            running_ *= 10.0L;
-            running_ += static_cast<long double>(digits[i] - '0');
-        }
+        const Ext ten = Ext::FromInteger(10);
+        const Ext limit = Ext::FromBits(k2To68);
+        for (; i < digits.size() && running_ < limit; ++i)
+            running_ = running_ * ten + Ext::FromInteger(static_cast<std::uint64_t>(digits[i] - '0'));
         for (; i < digits.size(); ++i)
-            running_ *= 10.0L;
+            running_ = running_ * ten;
     }
 
     // The running value times 10^power10 with one rounding: one multiplication or division by an
-    // exact power of ten where there is one. Nothing when the value left the range on the way.
-    std::optional<long double> Scaled(std::int64_t power10) const {
-        const long double value = rounding_ ? running_ : static_cast<long double>(integer_);
-        if (value == 0.0L)
-            return 0.0L;
-        if (std::isinf(value))
-            return std::nullopt;
+    // exact power of ten where there is one. Nothing when the value leaves the range.
+    std::optional<Ext> Scaled(std::int64_t power10) const {
+        const Ext value = rounding_ ? running_ : Ext::FromInteger(integer_);
+        if (value.IsZero())
+            return Ext();
         if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
             return ScaleIntegralRoundingOnce(value, power10);
-        const long double scaled = power10 >= 0 ? value * kPow10[power10] : value / kPow10[-power10];
-        if (std::isinf(scaled))
-            return std::nullopt;
-        return scaled;
+        return ScaleByExactPow10(value, static_cast<int>(power10));
     }
 
 private:
     bool rounding_ = false;
     std::uint64_t integer_ = 0;
-    long double running_ = 0.0L;
+    Ext running_;
 };
 
 }  // namespace
@@ -229,18 +224,21 @@ private:
 ConversionError::ConversionError(std::string_view text)
     : TextError("'" + std::string(text) + "' is not a valid floating point value") {}
 
-long double ParseNumber(std::string_view text, char decimalSeparator) {
+Ext ParseNumber(std::string_view text, char decimalSeparator) {
     if (const auto value = ParseShortNumber(text, decimalSeparator))
         return *value;
 
     const auto number = Scan(text, decimalSeparator);
     if (!number)
         throw ConversionError(text);
-    DigitAccumulator digits;
-    digits.Read(number->integerDigits);
-    digits.Read(number->fractionDigits);
-    const auto magnitude =
-        digits.Scaled(number->exponent - static_cast<std::int64_t>(number->fractionDigits.size()));
+    std::optional<Ext> magnitude;
+    try {
+        DigitAccumulator digits;
+        digits.Read(number->integerDigits);
+        digits.Read(number->fractionDigits);
+        magnitude = digits.Scaled(number->exponent - static_cast<std::int64_t>(number->fractionDigits.size()));
+    } catch (const ArithmeticError&) {  // the running integer or the value left the range
+    }
     if (!magnitude)
         throw ConversionError(text);
     return number->negative ? -*magnitude : *magnitude;
@@ -357,9 +355,9 @@ private:
 
 }  // namespace
 
-std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char decimalSeparator) {
+std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator) {
     NumberWriter out(buffer);
-    if (value == 0.0L) {
+    if (value.IsZero()) {
         out.Put('0');
         return out.Text();
     }
@@ -387,10 +385,9 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char
     return out.Text();
 }
 
-std::string_view FormatFixed4Into(NumberBuffer& buffer, long double value, char decimalSeparator) {
+std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalSeparator) {
     NumberWriter out(buffer);
-    const DecimalDigits18 decimal =
-        value == 0.0L ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
+    const DecimalDigits18 decimal = value.IsZero() ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
     if (decimal.digits != 0 && decimal.exponent >= 18) {  // too large for the fixed form
         if (decimal.negative)
             out.Put('-');
@@ -417,12 +414,12 @@ std::string_view FormatFixed4Into(NumberBuffer& buffer, long double value, char 
     return out.Text();
 }
 
-std::string FormatGeneral(long double value, char decimalSeparator) {
+std::string FormatGeneral(Ext value, char decimalSeparator) {
     NumberBuffer buffer;
     return std::string(FormatGeneralInto(buffer, value, decimalSeparator));
 }
 
-std::string FormatFixed4(long double value, char decimalSeparator) {
+std::string FormatFixed4(Ext value, char decimalSeparator) {
     NumberBuffer buffer;
     return std::string(FormatFixed4Into(buffer, value, decimalSeparator));
 }

@@ -23,18 +23,18 @@ public:
 // (exponent - fraction digits) with one rounding. While that integer stays below 2^64 this is the
 // extended value nearest to the decimal number. Values too small for the format become subnormal
 // or zero; a running integer or a value beyond the range is a ConversionError.
-long double ParseNumber(std::string_view text, char decimalSeparator = '.');
+Ext ParseNumber(std::string_view text, char decimalSeparator = '.');
 
 // At most 15 significant digits: positional for 0.0001 <= |v| < 1E15, else "d.dddE-x".
-std::string FormatGeneral(long double value, char decimalSeparator = '.');
+std::string FormatGeneral(Ext value, char decimalSeparator = '.');
 
 // Exactly four decimals ("-12.3400"); values of 1E18 or more as "d.dddE0018".
-std::string FormatFixed4(long double value, char decimalSeparator = '.');
+std::string FormatFixed4(Ext value, char decimalSeparator = '.');
 
 // Room for any text of the two forms; the Into variants write there without allocating and
 // return the text, which lives as long as the buffer.
 using NumberBuffer = std::array<char, 40>;
-std::string_view FormatGeneralInto(NumberBuffer& buffer, long double value, char decimalSeparator = '.');
-std::string_view FormatFixed4Into(NumberBuffer& buffer, long double value, char decimalSeparator = '.');
+std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator = '.');
+std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalSeparator = '.');
 
 }  // namespace emission

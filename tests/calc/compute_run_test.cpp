@@ -46,7 +46,7 @@ TEST(ComputeRunTest, FiveModeRunningSumsAndResultLine) {
     for (int i = 0; i < 5; ++i) {
         SetMode(book, i + 1,
                 ModeInput{.Bh = std::to_string(5 + 7 * i), .Gah = std::to_string(300 + 55 * i),
-                          .T = FormatGeneral(18 + 1.5L * i), .Pa = "1005.3",
+                          .T = FormatGeneral(18 + 1.5 * i), .Pa = "1005.3",
                           .PHI = std::to_string(40 + 3 * i), .CO = std::to_string(150 + 90 * i),
                           .HC = std::to_string(60 - 7 * i), .NOX = std::to_string(400 + 130 * i),
                           .P = std::to_string(20 + 25 * i), .WF = wf[i]});

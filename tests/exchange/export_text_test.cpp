@@ -109,7 +109,9 @@ TEST_F(ExportFilePathTest, AppendsTxtAndPlacesABareNameInTheCurrentFolder) {
     EXPECT_EQ(ExportFilePath(""), here / ".txt");
     EXPECT_EQ(ExportFilePath(" result "), here / " result .txt");  // not trimmed
     EXPECT_EQ(ExportFilePath("out/result"), here / "out/result.txt");
+#ifndef _WIN32  // a path from the root names no drive on Windows, so it is not absolute there
     EXPECT_EQ(ExportFilePath("/var/lab/result"), std::filesystem::path("/var/lab/result.txt"));
+#endif
 }
 
 TEST_F(ExportFilePathTest, ErrorNamesTheFileWithItsFullPath) {
@@ -119,7 +121,7 @@ TEST_F(ExportFilePathTest, ErrorNamesTheFileWithItsFullPath) {
         FAIL() << "no error for a missing folder";
     } catch (const FileWriteError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + (std::filesystem::current_path() / "missing/result.txt").string() + "\". No such file or directory");
+                  "Cannot create file \"" + (std::filesystem::current_path() / "missing" / "result.txt").string() + "\". No such file or directory");
     }
     EXPECT_FALSE(std::filesystem::exists("missing"));
 }

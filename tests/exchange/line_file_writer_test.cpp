@@ -7,10 +7,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "test_files.h"
 
@@ -31,6 +33,30 @@ TEST_F(WriteLinesFileTest, EndsEveryLineWithCrLf) {
     EXPECT_EQ(ReadBytes(folder() / "result.txt"), bytes_);
     EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
 }
+
+TEST_F(WriteLinesFileTest, MissingFolderLeavesNoFile) {
+    const auto file = folder() / "missing" / "result.txt";
+    try {
+        WriteLinesFile(file, lines_);
+        FAIL() << "no error for a missing folder";
+    } catch (const FileWriteError& error) {
+        EXPECT_EQ(error.file(), file);
+        EXPECT_NE(std::string(error.what()).find("\"" + file.string() + "\""), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(Entries(folder()).empty());
+}
+
+TEST_F(WriteLinesFileTest, TargetThatIsAFolderStaysAsItWas) {
+    const auto target = folder() / "result.txt";
+    std::filesystem::create_directory(target);
+    WriteBytes(target / "inside", "kept");
+    EXPECT_THROW(WriteLinesFile(target, lines_), FileWriteError);
+    EXPECT_EQ(ReadBytes(target / "inside"), "kept");
+    EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
+}
+
+// Permission bits, symbolic links and file size limits as POSIX systems have them.
+#ifndef _WIN32
 
 TEST_F(WriteLinesFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
     const auto file = folder() / "result.txt";
@@ -54,27 +80,6 @@ TEST_F(WriteLinesFileTest, WritesThroughASymbolicLink) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadBytes(real), bytes_);
     EXPECT_EQ(Entries(folder() / "data"), std::set<std::string>{"real.txt"});
-}
-
-TEST_F(WriteLinesFileTest, MissingFolderLeavesNoFile) {
-    const auto file = folder() / "missing" / "result.txt";
-    try {
-        WriteLinesFile(file, lines_);
-        FAIL() << "no error for a missing folder";
-    } catch (const FileWriteError& error) {
-        EXPECT_EQ(error.file(), file);
-        EXPECT_NE(std::string(error.what()).find("\"" + file.string() + "\""), std::string::npos) << error.what();
-    }
-    EXPECT_TRUE(Entries(folder()).empty());
-}
-
-TEST_F(WriteLinesFileTest, TargetThatIsAFolderStaysAsItWas) {
-    const auto target = folder() / "result.txt";
-    std::filesystem::create_directory(target);
-    WriteBytes(target / "inside", "kept");
-    EXPECT_THROW(WriteLinesFile(target, lines_), FileWriteError);
-    EXPECT_EQ(ReadBytes(target / "inside"), "kept");
-    EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
 }
 
 // A file size limit makes the write fail part-way, whatever the user's rights (also as root).
@@ -332,6 +337,8 @@ TEST_F(ExportAsUser, NamedPipeWithoutAReaderIsAnErrorNotAWait) {
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find(std::generic_category().message(ENXIO)), std::string::npos) << *error;
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace emission

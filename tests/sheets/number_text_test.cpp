@@ -12,11 +12,30 @@
 #include <string>
 #include <vector>
 
+#include "c_library_digits.h"
+#include "extended/x87_extended.h"
 #include "number_text_reference.h"
 #include "sheets/decimal_digits.h"
+#include "sheets/exact_decimal.h"
 
 namespace emission {
 namespace {
+
+// The cases are written as x87 long doubles and checked against the C library; the number text
+// works on Ext, whichever way the build computes the format.
+Ext FromX87(long double value) { return Ext::FromBits(X87Bits(value)); }
+
+long double ParseNumber(std::string_view text, char separator = '.') {
+    return X87FromBits(emission::ParseNumber(text, separator).Bits());
+}
+std::string FormatGeneral(long double value, char separator = '.') {
+    return emission::FormatGeneral(FromX87(value), separator);
+}
+std::string FormatFixed4(long double value, char separator = '.') {
+    return emission::FormatFixed4(FromX87(value), separator);
+}
+DecimalDigits18 ToDecimalDigits18(long double value) { return emission::ToDecimalDigits18(FromX87(value)); }
+DecimalDigits18 ToDecimalDigits18Exact(long double value) { return emission::ToDecimalDigits18Exact(FromX87(value)); }
 
 // The exact decimal expansion of an extended value, to show where it lies against a decimal.
 std::string ExactDigits(long double value) {
@@ -455,13 +474,23 @@ TEST(NumberText, OutputFormsReadBack) {
 // ---------------------------------------------------------------------------------------------
 // The 18-digit form: the fast conversion against the C library's exact one.
 
-void ExpectSameDigits(long double value) {
-    const DecimalDigits18 fast = ToDecimalDigits18(value);
+template <typename Conversion = DecimalDigits18 (*)(long double)>
+void ExpectSameDigits(long double value, Conversion conversion = ToDecimalDigits18) {
+    const DecimalDigits18 converted = conversion(value);
     const DecimalDigits18 reference = ToDecimalDigits18Reference(value);
-    ASSERT_TRUE(fast.digits == reference.digits && fast.exponent == reference.exponent &&
-                fast.negative == reference.negative)
-        << ExactDigits(value) << ": " << fast.digits << "E" << fast.exponent << " instead of "
+    ASSERT_TRUE(converted.digits == reference.digits && converted.exponent == reference.exponent &&
+                converted.negative == reference.negative)
+        << ExactDigits(value) << ": " << converted.digits << "E" << converted.exponent << " instead of "
         << reference.digits << "E" << reference.exponent;
+}
+
+// The big-integer conversion that the fast one falls back to, over the whole range.
+TEST(DecimalDigits18, ExactConversionMatchesTheReference) {
+    std::mt19937_64 random(77142);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(RandomExtended(random), ToDecimalDigits18Exact));
+    for (const long double value : {LDBL_MAX, LDBL_TRUE_MIN, LDBL_MIN, 1.0L, 0.1L, 999999999999999999.5L, 1E17L})
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(value, ToDecimalDigits18Exact));
 }
 
 TEST(DecimalDigits18, FastConversionMatchesTheReferenceOnRandomValues) {

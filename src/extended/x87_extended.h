@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstring>
+#include <limits>
+
+#include "extended/soft_extended.h"
+
+// The bits of an x87 long double as a SoftExtended and back; only where long double is the x87
+// format. Lets the hardware and the software path be compared operand for operand.
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "long double must be the x87 extended format");
+
+namespace emission {
+
+inline SoftExtended X87Bits(long double value) {
+    SoftExtended bits;
+    std::memcpy(&bits.significand, &value, sizeof bits.significand);
+    std::memcpy(&bits.signExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof bits.signExponent);
+    return bits;
+}
+
+inline long double X87FromBits(SoftExtended bits) {
+    long double value = 0.0L;
+    std::memcpy(&value, &bits.significand, sizeof bits.significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &bits.signExponent, sizeof bits.signExponent);
+    return value;
+}
+
+}  // namespace emission

@@ -1,0 +1,213 @@
+#include "sheets/exact_decimal.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+namespace emission {
+
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr std::uint64_t kTen17 = 100000000000000000ULL;
+constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
+constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
+
+// Beyond these decimal exponents a value is out of range or rounds to zero, whatever the
+// rounding of the estimate below.
+constexpr double kMaxDecimalExponent = 4934;
+constexpr double kMinDecimalExponent = -4953;
+
+std::uint64_t Pow10(int exponent) {
+    std::uint64_t power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+// A non-negative integer of any size, least significant word first, and whether anything was
+// lost below it on the way (for rounding).
+class BigInteger {
+public:
+    explicit BigInteger(std::uint64_t value) {
+        if (value != 0)
+            words_.push_back(value);
+    }
+
+    bool sticky() const { return sticky_; }
+
+    void MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
+        u128 carry = addend;
+        for (std::uint64_t& word : words_) {
+            const u128 product = static_cast<u128>(word) * factor + carry;
+            word = static_cast<std::uint64_t>(product);
+            carry = product >> 64;
+        }
+        if (carry != 0)
+            words_.push_back(static_cast<std::uint64_t>(carry));
+    }
+
+    void MultiplyByPow10(std::int64_t exponent) {
+        for (; exponent >= 19; exponent -= 19)
+            MultiplyAdd(kTen19, 0);
+        MultiplyAdd(Pow10(static_cast<int>(exponent)), 0);
+    }
+
+    // Floor division; a nonzero remainder sets the sticky flag.
+    void DivideBy(std::uint64_t divisor) {
+        u128 remainder = 0;
+        for (auto word = words_.rbegin(); word != words_.rend(); ++word) {
+            const u128 current = (remainder << 64) | *word;
+            *word = static_cast<std::uint64_t>(current / divisor);
+            remainder = current % divisor;
+        }
+        sticky_ |= remainder != 0;
+        Trim();
+    }
+
+    void DivideByPow10(std::int64_t exponent) {
+        for (; exponent >= 19; exponent -= 19)
+            DivideBy(kTen19);
+        DivideBy(Pow10(static_cast<int>(exponent)));
+    }
+
+    void ShiftLeft(std::int64_t bits) {
+        if (words_.empty() || bits == 0)
+            return;
+        const auto wordShift = static_cast<std::size_t>(bits / 64);
+        const int bitShift = static_cast<int>(bits % 64);
+        words_.push_back(0);
+        if (bitShift != 0) {
+            for (std::size_t i = words_.size() - 1; i > 0; --i)
+                words_[i] = (words_[i] << bitShift) | (words_[i - 1] >> (64 - bitShift));
+            words_[0] <<= bitShift;
+        }
+        words_.insert(words_.begin(), wordShift, 0);
+        Trim();
+    }
+
+    // Floor of the shift; bits shifted out set the sticky flag.
+    void ShiftRight(std::int64_t bits) {
+        const auto wordShift = static_cast<std::size_t>(bits / 64);
+        const int bitShift = static_cast<int>(bits % 64);
+        if (wordShift >= words_.size()) {
+            sticky_ |= !words_.empty();
+            words_.clear();
+            return;
+        }
+        for (std::size_t i = 0; i < wordShift; ++i)
+            sticky_ |= words_[i] != 0;
+        words_.erase(words_.begin(), words_.begin() + static_cast<std::ptrdiff_t>(wordShift));
+        if (bitShift != 0) {
+            sticky_ |= (words_[0] & ((std::uint64_t{1} << bitShift) - 1)) != 0;
+            for (std::size_t i = 0; i + 1 < words_.size(); ++i)
+                words_[i] = (words_[i] >> bitShift) | (words_[i + 1] << (64 - bitShift));
+            words_.back() >>= bitShift;
+        }
+        Trim();
+    }
+
+    std::int64_t BitLength() const {
+        if (words_.empty())
+            return 0;
+        return 64 * static_cast<std::int64_t>(words_.size() - 1) + 64 - std::countl_zero(words_.back());
+    }
+
+    std::uint64_t Word(std::size_t index) const { return index < words_.size() ? words_[index] : 0; }
+
+private:
+    void Trim() {
+        while (!words_.empty() && words_.back() == 0)
+            words_.pop_back();
+    }
+
+    std::vector<std::uint64_t> words_;
+    bool sticky_ = false;
+};
+
+// |value| = significand * 2^exponent.
+struct BinaryParts {
+    std::uint64_t significand;
+    int exponent;
+    bool negative;
+};
+
+BinaryParts Parts(Ext value) {
+    const SoftExtended bits = value.Bits();
+    const int biased = bits.signExponent & 0x7fff;
+    return {bits.significand, (biased == 0 ? 1 : biased) - 16383 - 63, (bits.signExponent & 0x8000) != 0};
+}
+
+// round(significand * 2^exponent * 10^scale), ties to even, or nothing when it needs more than
+// 64 bits.
+std::optional<std::uint64_t> RoundScaled(const BinaryParts& v, int scale) {
+    BigInteger number(v.significand);
+    if (scale > 0)
+        number.MultiplyByPow10(scale);
+    number.ShiftLeft(std::max(v.exponent, 0) + 1);  // one more bit: the half
+    if (scale < 0)
+        number.DivideByPow10(-scale);
+    if (v.exponent < 0)
+        number.ShiftRight(-v.exponent);
+    if (number.BitLength() > 65)
+        return std::nullopt;
+    const u128 twice = (static_cast<u128>(number.Word(1)) << 64) | number.Word(0);
+    u128 rounded = twice >> 1;
+    if ((twice & 1) != 0 && (number.sticky() || (rounded & 1) != 0))
+        ++rounded;
+    if (rounded >> 64 != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(rounded);
+}
+
+}  // namespace
+
+DecimalDigits18 ToDecimalDigits18Exact(Ext value) {
+    const BinaryParts v = Parts(value);
+    // An estimate of floor(log10 |value|), corrected below when it is one off.
+    int exponent = static_cast<int>(
+        std::floor(std::log10(static_cast<double>(v.significand)) + v.exponent * 0.30102999566398120));
+    for (;;) {
+        const auto scaled = RoundScaled(v, 17 - exponent);
+        if (!scaled || *scaled >= kTen18)
+            ++exponent;
+        else if (*scaled < kTen17)
+            --exponent;
+        else
+            return {*scaled, exponent, v.negative};
+    }
+}
+
+std::optional<Ext> NearestExtendedExact(std::uint64_t significand, int power2, std::int64_t power10) {
+    const double decimalExponent = std::log10(static_cast<double>(significand)) +
+                                   power2 * 0.30102999566398120 + static_cast<double>(power10);
+    if (decimalExponent > kMaxDecimalExponent)
+        return std::nullopt;
+    if (decimalExponent < kMinDecimalExponent)
+        return Ext();
+    BigInteger number(significand);
+    std::int64_t binaryExponent = power2;
+    if (power10 >= 0) {
+        number.MultiplyByPow10(power10);
+    } else {
+        // Enough bits before the division for a quotient of at least 128 bits.
+        const std::int64_t divisorBits = (-power10 * 108853) / 32768 + 1;  // > log2(10^-power10)
+        const std::int64_t shift = std::max<std::int64_t>(0, divisorBits - number.BitLength() + 128);
+        number.ShiftLeft(shift);
+        number.DivideByPow10(-power10);
+        binaryExponent -= shift;
+    }
+    // Keep the top 128 bits; the rest only tells whether anything is below them.
+    const std::int64_t excess = std::max<std::int64_t>(0, number.BitLength() - 128);
+    number.ShiftRight(excess);
+    binaryExponent += excess;
+    const SoftExtended rounded = SoftRound(false, number.Word(1), number.Word(0), static_cast<int>(binaryExponent),
+                                           number.sticky());
+    if (SoftIsInfinite(rounded))
+        return std::nullopt;
+    return Ext::FromBits(rounded);
+}
+
+}  // namespace emission
