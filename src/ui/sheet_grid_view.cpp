@@ -12,7 +12,8 @@
 
 namespace emission::ui {
 
-SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent), editable_(editable) {
+SheetGridView::SheetGridView(bool editable, UncaughtErrorHandler& errors, QWidget* parent)
+    : QTableView(parent), editable_(editable) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -26,14 +27,14 @@ SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent
     setGridStyle(Qt::SolidLine);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);  // a long text is cut at the grid line
-    new CellTextTooltip(this);        // and shown whole when the pointer rests on it
+    new CellTextTooltip(this, errors);        // and shown whole when the pointer rests on it
     setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (editable) {
-        setItemDelegate(new LiveCellDelegate(this));
+        setItemDelegate(new LiveCellDelegate(errors, this));
         setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
                         QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
     } else {

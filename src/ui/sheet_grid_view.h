@@ -4,6 +4,8 @@
 
 namespace emission::ui {
 
+class UncaughtErrorHandler;
+
 // A cell of a grid as (column, row), both from 0; -1 for both outside every cell.
 struct GridCoord {
     int col;
@@ -27,7 +29,8 @@ public:
     static constexpr int kGridLineWidth = 1;
     static constexpr int kBorderWidth = 2;
 
-    SheetGridView(bool editable, QWidget* parent);
+    // Its cell editor and tooltip answer through the default error handler.
+    SheetGridView(bool editable, UncaughtErrorHandler& errors, QWidget* parent);
 
     // Also makes cell (1, 1) current, as both sheets come up.
     void setModel(QAbstractItemModel* model) override;
