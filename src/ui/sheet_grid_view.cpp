@@ -9,11 +9,12 @@
 
 #include "ui/cell_text_tooltip.h"
 #include "ui/live_cell_delegate.h"
+#include "ui/uncaught_error.h"
 
 namespace emission::ui {
 
 SheetGridView::SheetGridView(bool editable, UncaughtErrorHandler& errors, QWidget* parent)
-    : QTableView(parent), editable_(editable) {
+    : QTableView(parent), editable_(editable), errors_(errors) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -147,12 +148,15 @@ QModelIndex SheetGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
 bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (!QTableView::edit(index, trigger, event))
         return false;
-    if (QWidget* editor = indexWidget(index)) {
-        const QAbstractItemModel* sheet = model();
-        editor->setAccessibleName(sheet->index(index.row(), 0).data().toString() + ' ' +
-                                  sheet->index(0, index.column()).data().toString());
-    }
+    if (QWidget* editor = indexWidget(index))
+        errors_.Answer([&] { NameEditor(editor, index); });
     return true;
+}
+
+void SheetGridView::NameEditor(QWidget* editor, const QModelIndex& index) const {
+    const QAbstractItemModel* sheet = model();
+    editor->setAccessibleName(sheet->index(index.row(), 0).data().toString() + ' ' +
+                              sheet->index(0, index.column()).data().toString());
 }
 
 void SheetGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
