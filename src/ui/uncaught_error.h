@@ -23,7 +23,8 @@ void ShowDefaultErrorBox(Dialogs& dialogs, QWidget* owner, const QString& messag
 // into the program's code (commands, handlers of the sheets and the selector, the models' edits,
 // event overrides and filters) runs through Run, which catches whatever escapes, shows it in the
 // default error box (application title as caption, error icon, OK) and then lets the event loop
-// go on. Nothing is rolled back.
+// go on; the callbacks that only read and must answer (cell data, the cell editor, the tooltip)
+// run through Answer. Nothing is rolled back.
 class UncaughtErrorHandler {
 public:
     UncaughtErrorHandler(Dialogs& dialogs, QWidget* owner) : dialogs_(dialogs), owner_(owner) {}
