@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "ui/uncaught_error.h"
+
 namespace emission::ui {
 
 namespace {
@@ -19,7 +21,8 @@ QString TooltipMarkup(const QString& text) {
 
 }  // namespace
 
-CellTextTooltip::CellTextTooltip(QTableView* grid) : QObject(grid), grid_(grid) {
+CellTextTooltip::CellTextTooltip(QTableView* grid, UncaughtErrorHandler& errors)
+    : QObject(grid), grid_(grid), errors_(errors) {
     grid->viewport()->installEventFilter(this);
 }
 
@@ -47,15 +50,18 @@ bool CellTextTooltip::TextFits(const QString& text, const QRect& cell) const {
 bool CellTextTooltip::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ToolTip || watched != grid_->viewport())
         return QObject::eventFilter(watched, event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = grid_->indexAt(help->pos());
+    errors_.Answer([&] { ShowTooltip(*static_cast<QHelpEvent*>(event)); });
+    return true;
+}
+
+void CellTextTooltip::ShowTooltip(const QHelpEvent& help) {
+    const QModelIndex index = grid_->indexAt(help.pos());
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect cell = grid_->visualRect(index);
     if (index.isValid() && !TextFits(text, cell))
-        QToolTip::showText(help->globalPos(), TooltipMarkup(text), grid_->viewport(), cell);
+        QToolTip::showText(help.globalPos(), TooltipMarkup(text), grid_->viewport(), cell);
     else
         QToolTip::hideText();
-    return true;
 }
 
 }  // namespace emission::ui

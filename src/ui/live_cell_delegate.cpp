@@ -6,6 +6,14 @@ namespace emission::ui {
 
 QWidget* LiveCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
+    return errors_.Answer<QWidget*>(nullptr, [&] { return CreateLineEditor(parent); });
+}
+
+void LiveCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    errors_.Answer([&] { LoadEditor(editor, index); });
+}
+
+QWidget* LiveCellDelegate::CreateLineEditor(QWidget* parent) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     // A right-click on the editor opens the window's menu, as anywhere else on the grid.
@@ -15,7 +23,7 @@ QWidget* LiveCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return editor;
 }
 
-void LiveCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void LiveCellDelegate::LoadEditor(QWidget* editor, const QModelIndex& index) const {
     auto* lineEdit = static_cast<QLineEdit*>(editor);
     const QString text = index.data(Qt::EditRole).toString();
     if (lineEdit->text() != text)

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include "ui/uncaught_error.h"
+
 namespace emission::ui {
 
 // In-place editor of a grid cell: free text in a line editor whose text becomes the cell's text
@@ -9,7 +11,9 @@ namespace emission::ui {
 class LiveCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // Opening an editor and loading it answer through the default error handler: no editor, or
+    // the editor left as it is, when that fails.
+    LiveCellDelegate(UncaughtErrorHandler& errors, QObject* parent) : QStyledItemDelegate(parent), errors_(errors) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -19,6 +23,12 @@ public:
     // Writes the cell only once the user has changed the editor's text: an editor opened and closed
     // without an edit leaves the cell's bytes as they are, also bytes that show as undecodable.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QWidget* CreateLineEditor(QWidget* parent) const;
+    void LoadEditor(QWidget* editor, const QModelIndex& index) const;
+
+    UncaughtErrorHandler& errors_;
 };
 
 }  // namespace emission::ui

@@ -47,7 +47,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     GroupBox1 = new SheetPanel(QStringLiteral("试验数据："), this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(0, 0, 313, 233);
-    StringGrid1 = new SheetGridView(true, GroupBox1);
+    StringGrid1 = new SheetGridView(true, uncaughtErrors_, GroupBox1);
     StringGrid1->setObjectName("StringGrid1");
     dataModel_ = new SheetTableModel(book_.StringGrid1, true, uncaughtErrors_, this);
     uncaughtErrors_.SetAfterEachRun([this] { RefreshViews(); });
@@ -89,7 +89,7 @@ void TForm1::FormCreate() {
 // The result grid fills its panel's inner area. Its handlers are connected after the model has
 // made cell (1, 1) current, which is no selection by the user: ResultRow keeps its start value.
 void TForm1::CreateResultGrid() {
-    StringGrid2 = new SheetGridView(false, GroupBox2);
+    StringGrid2 = new SheetGridView(false, uncaughtErrors_, GroupBox2);
     StringGrid2->setObjectName("StringGrid2");
     StringGrid2->setModel(resultModel_);
     GroupBox2->SetContent(StringGrid2);

@@ -9,10 +9,12 @@
 
 #include "ui/cell_text_tooltip.h"
 #include "ui/live_cell_delegate.h"
+#include "ui/uncaught_error.h"
 
 namespace emission::ui {
 
-SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent), editable_(editable) {
+SheetGridView::SheetGridView(bool editable, UncaughtErrorHandler& errors, QWidget* parent)
+    : QTableView(parent), editable_(editable), errors_(errors) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -26,14 +28,14 @@ SheetGridView::SheetGridView(bool editable, QWidget* parent) : QTableView(parent
     setGridStyle(Qt::SolidLine);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);  // a long text is cut at the grid line
-    new CellTextTooltip(this);        // and shown whole when the pointer rests on it
+    new CellTextTooltip(this, errors);        // and shown whole when the pointer rests on it
     setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (editable) {
-        setItemDelegate(new LiveCellDelegate(this));
+        setItemDelegate(new LiveCellDelegate(errors, this));
         setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
                         QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
     } else {
@@ -146,12 +148,15 @@ QModelIndex SheetGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
 bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (!QTableView::edit(index, trigger, event))
         return false;
-    if (QWidget* editor = indexWidget(index)) {
-        const QAbstractItemModel* sheet = model();
-        editor->setAccessibleName(sheet->index(index.row(), 0).data().toString() + ' ' +
-                                  sheet->index(0, index.column()).data().toString());
-    }
+    if (QWidget* editor = indexWidget(index))
+        errors_.Answer([&] { NameEditor(editor, index); });
     return true;
+}
+
+void SheetGridView::NameEditor(QWidget* editor, const QModelIndex& index) const {
+    const QAbstractItemModel* sheet = model();
+    editor->setAccessibleName(sheet->index(index.row(), 0).data().toString() + ' ' +
+                              sheet->index(0, index.column()).data().toString());
 }
 
 void SheetGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -4,6 +4,8 @@
 
 namespace emission::ui {
 
+class UncaughtErrorHandler;
+
 // A cell of a grid as (column, row), both from 0; -1 for both outside every cell.
 struct GridCoord {
     int col;
@@ -27,7 +29,8 @@ public:
     static constexpr int kGridLineWidth = 1;
     static constexpr int kBorderWidth = 2;
 
-    SheetGridView(bool editable, QWidget* parent);
+    // Its cell editor, its naming and its tooltip answer through the default error handler.
+    SheetGridView(bool editable, UncaughtErrorHandler& errors, QWidget* parent);
 
     // Also makes cell (1, 1) current, as both sheets come up.
     void setModel(QAbstractItemModel* model) override;
@@ -65,7 +68,6 @@ protected:
     void keyboardSearch(const QString&) override {}
     void contextMenuEvent(QContextMenuEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
-    // An editor that opens is named for screen readers after its cell's row and column headings.
     using QTableView::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -79,7 +81,11 @@ private:
     // Before columns go, a current cell among them moves to the last column that stays.
     void KeepCurrentCellInRange(const QModelIndex& parent, int first, int last);
 
+    // An editor that opens is named for screen readers after its cell's row and column headings.
+    void NameEditor(QWidget* editor, const QModelIndex& index) const;
+
     const bool editable_;
+    UncaughtErrorHandler& errors_;
     bool leftPressOnHeading_ = false;   // the last left press fell on a heading or outside the cells
     bool rightReleaseAwaited_ = false;  // a right press opened the menu; its release is still to report
 };

@@ -26,6 +26,10 @@ int SheetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
+    return errors_.Answer(QVariant(), [&] { return CellData(index, role); });
+}
+
+QVariant SheetTableModel::CellData(const QModelIndex& index, int role) const {
     const std::string& text = sheet_.text(index.column(), index.row());
     switch (role) {
     case Qt::DisplayRole:

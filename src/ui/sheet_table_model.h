@@ -25,7 +25,8 @@ public:
     // (the edit text) gets them all.
     static constexpr std::size_t kShownCellBytes = 256;
 
-    // An edit from a view writes the cell through the default error handler.
+    // An edit from a view writes the cell through the default error handler; reading a cell for
+    // the views answers through it too, with no data when the reading fails.
     SheetTableModel(Sheet& sheet, bool editable, UncaughtErrorHandler& errors, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +40,10 @@ public:
     // the sheet), then changed cells (drawn again, an open editor and the accessibility tree
     // updated). Does nothing while it is already telling them.
     void Refresh();
+
+protected:
+    // What data answers for a valid index, read from the sheet.
+    virtual QVariant CellData(const QModelIndex& index, int role) const;
 
 private:
     static bool IsFixed(const QModelIndex& index) { return index.row() == 0 || index.column() == 0; }

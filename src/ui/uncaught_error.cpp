@@ -1,5 +1,9 @@
 #include "ui/uncaught_error.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QWidget>
+
 #include "sheets/text_error.h"
 #include "ui/application_setup.h"
 #include "ui/gbk_text.h"
@@ -52,6 +56,25 @@ void UncaughtErrorHandler::Show(std::exception_ptr error) noexcept {
         ShowDefaultErrorBox(dialogs_, owner_, MessageOf(error));
     } catch (...) {
         // Not even the box could be shown (no memory left): there is no other way to report it.
+    }
+}
+
+// The call is queued to the owner (or the application), which the handler outlives; a window
+// that goes first takes the waiting call with it.
+void UncaughtErrorHandler::ReportLater(std::exception_ptr error) noexcept {
+    if (reportWaiting_)
+        return;
+    QObject* context = owner_ ? static_cast<QObject*>(owner_) : QCoreApplication::instance();
+    try {
+        reportWaiting_ = QMetaObject::invokeMethod(
+            context,
+            [this, error] {
+                Show(error);
+                reportWaiting_ = false;
+            },
+            Qt::QueuedConnection);
+    } catch (...) {
+        // No memory left even to queue the report: the callback's fallback answer stands.
     }
 }
 

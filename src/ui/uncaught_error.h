@@ -23,7 +23,8 @@ void ShowDefaultErrorBox(Dialogs& dialogs, QWidget* owner, const QString& messag
 // into the program's code (commands, handlers of the sheets and the selector, the models' edits,
 // event overrides and filters) runs through Run, which catches whatever escapes, shows it in the
 // default error box (application title as caption, error icon, OK) and then lets the event loop
-// go on. Nothing is rolled back.
+// go on; the callbacks that only read and must answer (cell data, the cell editor, the tooltip)
+// run through Answer. Nothing is rolled back.
 class UncaughtErrorHandler {
 public:
     UncaughtErrorHandler(Dialogs& dialogs, QWidget* owner) : dialogs_(dialogs), owner_(owner) {}
@@ -43,14 +44,41 @@ public:
         Finish(error);
     }
 
+    // For Qt's callbacks that must answer at once and may come many times a second, such as a
+    // model's data or a delegate's editor (often from inside a paint): gives the handler's
+    // result, or the fallback when it throws. The error box then shows once control is back in
+    // the event loop, never inside the callback; errors while one is waiting or showing are
+    // dropped, so that a repaint under the box cannot pile up boxes. No after-run step: such a
+    // callback changes no sheet.
+    template <class Result, class Handler>
+    Result Answer(Result fallback, Handler&& handler) noexcept {
+        try {
+            return handler();
+        } catch (...) {
+            ReportLater(std::current_exception());
+            return fallback;
+        }
+    }
+    // The same for a callback that answers nothing.
+    template <class Handler>
+    void Answer(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (...) {
+            ReportLater(std::current_exception());
+        }
+    }
+
 private:
     // Runs the after-run step, then shows the first error of the entry, if any.
     void Finish(std::exception_ptr error) noexcept;
     void Show(std::exception_ptr error) noexcept;
+    void ReportLater(std::exception_ptr error) noexcept;
 
     Dialogs& dialogs_;
     QWidget* owner_;
     std::function<void()> afterEachRun_;
+    bool reportWaiting_ = false;  // an error from Answer waits for its box or shows it now
 };
 
 }  // namespace emission::ui

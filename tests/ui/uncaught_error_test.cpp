@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -90,6 +93,37 @@ TEST(UncaughtErrorHandler, RunsTheAfterStepAfterEveryEntryAndBeforeTheErrorBox) 
     handler.Run([] { throw std::runtime_error("handler"); });
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[2].text, "handler.") << "the entry's own error comes first";
+}
+
+// A callback that must answer at once gets the fallback when it fails; the box waits for the event
+// loop, one at a time, so that a callback failing at every repaint cannot pile boxes up.
+TEST(UncaughtErrorHandler, AnswersWithTheFallbackAndShowsTheErrorOnceBackInTheEventLoop) {
+    ScriptedDialogs dialogs;
+    QWidget owner;  // outlives the handler, and takes a waiting report with it
+    UncaughtErrorHandler handler(dialogs, &owner);
+    bool afterStepRan = false;
+    handler.SetAfterEachRun([&] { afterStepRan = true; });
+
+    EXPECT_EQ(handler.Answer(0, [] { return 7; }), 7);
+    EXPECT_EQ(handler.Answer(-1, []() -> int { throw std::runtime_error("Cell unreadable"); }), -1);
+    EXPECT_EQ(handler.Answer(QString("none"), []() -> QString { throw 42; }), "none");
+    handler.Answer([] { throw std::runtime_error("Editor failed"); });
+    EXPECT_TRUE(dialogs.messages.empty()) << "no box inside the callback";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "the errors that came while one waited are dropped";
+    EXPECT_EQ(dialogs.messages[0].text, "Cell unreadable.");
+    EXPECT_EQ(dialogs.messages[0].title, ApplicationTitle());
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+
+    // While the box is open, a repaint that fails again shows no second box; after it, a new
+    // failure shows its own.
+    dialogs.onMessage = [&] { EXPECT_EQ(handler.Answer(0, []() -> int { throw 42; }), 0); };
+    handler.Answer([] { throw std::runtime_error("Second failure"); });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "Second failure.");
+    EXPECT_FALSE(afterStepRan) << "an answering callback changes no sheet";
 }
 
 }  // namespace
