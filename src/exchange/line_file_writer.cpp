@@ -190,18 +190,7 @@ void RewriteInPlace(Descriptor& file, const struct stat& status, const std::stri
         throw FileWriteError(Step::Write, shown, error);
 }
 
-std::string Message(Step step, const fs::path& file, std::error_code reason) {
-    return std::string(FileWriteStepText(step)) + " \"" + file.string() + "\". " + reason.message();
-}
-
 }  // namespace
-
-FileWriteError::FileWriteError(Step step, const fs::path& file, std::error_code reason)
-    : std::runtime_error(Message(step, file, reason)), step_(step), file_(file), reason_(reason) {}
-
-const char* FileWriteStepText(Step step) {
-    return step == Step::Create ? "Cannot create file" : "Cannot write file";
-}
 
 void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
     const fs::path shown = fs::absolute(file);

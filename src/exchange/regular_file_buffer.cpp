@@ -6,16 +6,30 @@
 #include <system_error>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 namespace emission {
 
 namespace {
 
 std::system_error LastError(const char* what) { return {errno, std::generic_category(), what}; }
 
+// Opens for reading without waiting for a writer (a named pipe) and without becoming a terminal's
+// controlling process; Windows has neither, and takes the path in its wide form.
+int OpenForReading(const std::filesystem::path& file) {
+#ifdef _WIN32
+    return ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+#endif
+}
+
 }  // namespace
 
 RegularFileBuffer::RegularFileBuffer(const std::filesystem::path& file)
-    : descriptor_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+    : descriptor_(OpenForReading(file)) {
     if (descriptor_ < 0)
         throw LastError("open");
     struct stat status {};

@@ -5,10 +5,12 @@
 #include <array>
 #include <sstream>
 #include <string>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include "sheets/cycle_table.h"
 #include "sheets/startup_contents.h"
@@ -163,16 +165,24 @@ TEST_P(FailedImport, ChangesNothing) {
     ExpectSameDataSheet(book, before);
 }
 
+// Windows refuses to open a folder as a file; POSIX systems open it and see that it is no file.
+#ifdef _WIN32
+constexpr const char* kFolderFailure = "cannot be opened";
+#else
+constexpr const char* kFolderFailure = "not a regular file";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     ImportTestData, FailedImport,
     ::testing::Values(FailureCase{"MissingFile", DataFile("no_such_file.txt"), "cannot be opened"},
-                      FailureCase{"Folder", DataFile(""), "not a regular file"},
+                      FailureCase{"Folder", DataFile(""), kFolderFailure},
                       FailureCase{"EmptyFile", DataFile("import_empty.txt"), "no line"},
                       FailureCase{"TwoLines", DataFile("import_two_lines.txt"), "no line 3"},
                       // 14 lines for 13 modes: the first 12 modes are there, the 13th is not.
                       FailureCase{"OneModeLineShort", DataFile("import_13_short.txt"), "no line 15"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
 // A named pipe without a writer would block a plain open until something writes to it; a
 // character device and a socket are no files either. Each is refused at once.
 class SpecialFileImport : public testing::TemporaryFolder {
@@ -208,6 +218,7 @@ TEST_F(SpecialFileImport, NamedPipeDeviceAndSocketAreRefusedWithoutWaiting) {
     ExpectRefused(socketFile);
     ::close(listening);
 }
+#endif  // _WIN32
 
 TEST(ImportTestData, ReadsOnlyTheLinesItNeeds) {
     std::string wanted = "MODE\tBH\t\r\nunits\r\n";

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <csignal>
 #include <optional>
 #include <set>
 #include <string>
 #ifndef _WIN32
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
