@@ -163,34 +163,9 @@ private:
     int descriptor_ = -1;
 };
 
-// Gives the target the complete text through a file without a name, which gets the target's name
-// only when it is complete: the folder gets one new entry and nothing to remove. False, with
-// nothing left behind, where the file system offers no such file or the name is taken meanwhile.
-bool CreateFromUnnamedFile(const fs::path& target, const std::string& text, const fs::path& shown) {
-    Descriptor unnamed(::open(target.parent_path().c_str(), O_WRONLY | O_TMPFILE | O_NOCTTY | O_CLOEXEC, kNewFileMode));
-    if (!unnamed.isOpen())
-        return false;
-    if (const std::error_code error = WriteAll(unnamed.get(), text))
-        throw FileWriteError(Step::Write, shown, error);
-    if (::fsync(unnamed.get()) != 0)
-        throw FileWriteError(Step::Write, shown, LastError());
-    // Naming a descriptor directly takes a privilege; its entry under /proc does not.
-    if (::linkat(unnamed.get(), "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) != 0) {
-        char procEntry[40];
-        std::snprintf(procEntry, sizeof procEntry, "/proc/self/fd/%d", unnamed.get());
-        if (::linkat(AT_FDCWD, procEntry, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            return false;
-    }
-    if (const std::error_code error = unnamed.close())
-        throw FileWriteError(Step::Write, shown, error);
-    return true;
-}
-
 // The target does not exist yet: it comes into being complete, or, where its folder takes no
 // temporary file, as a plain open for writing creates it.
 void CreateFile(const fs::path& target, const std::string& text, const fs::path& shown) {
-    if (CreateFromUnnamedFile(target, text, shown))
-        return;
     TemporaryFile temporary(target.parent_path());
     if (temporary.created()) {
         temporary.write(text, shown);
