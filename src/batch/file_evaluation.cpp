@@ -105,7 +105,8 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
         return Failure(FileStatus::ComputeFailed, Utf8FromGbk(kComputeFailureText));
     }
     try {
-        WriteLinesFile(ResultFilePath(input, settings_), BuildExportLines(book_));
+        BuildExportLines(book_, exportLines_);
+        WriteLinesFile(ResultFilePath(input, settings_), exportLines_);
     } catch (const std::exception& error) {
         return Failure(FileStatus::ExportFailed, error.what());
     }

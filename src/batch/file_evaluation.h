@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/file_record.h"
 #include "sheets/workbook.h"
@@ -41,6 +42,7 @@ private:
     const EvaluationSettings& settings_;
     Workbook fresh_;
     Workbook book_;  // the file in work; reused so that its cells keep their storage
+    std::vector<std::string> exportLines_;  // reused likewise
 };
 
 }  // namespace emission::batch

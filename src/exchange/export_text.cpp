@@ -1,5 +1,7 @@
 #include "exchange/export_text.h"
 
+#include <algorithm>
+
 namespace emission {
 
 namespace {
@@ -7,13 +9,12 @@ namespace {
 constexpr std::string_view kTestDataTitle = "\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA";  // "试验数据："
 constexpr std::string_view kResultTitle = "\xBC\xC6\xCB\xE3\xBD\xE1\xB9\xFB\xA3\xBA";    // "计算结果："
 
-std::string RowLine(const Sheet& sheet, int row) {
-    std::string line;
+void WriteRowLine(const Sheet& sheet, int row, std::string& line) {
+    line.clear();
     for (int col = 0; col < sheet.colCount(); ++col) {
         line += ExportCellText(sheet.text(col, row));
         line += '\t';
     }
-    return line;
 }
 
 }  // namespace
@@ -22,13 +23,22 @@ std::string_view ExportCellText(std::string_view cellText) { return cellText.sub
 
 std::vector<std::string> BuildExportLines(const Workbook& book) {
     std::vector<std::string> lines;
-    lines.emplace_back(kTestDataTitle);
-    for (int row = 0; row < book.StringGrid1.rowCount(); ++row)
-        lines.push_back(RowLine(book.StringGrid1, row));
-    lines.emplace_back(kResultTitle);
-    for (int row = 1; row < book.StringGrid2.rowCount(); ++row)
-        lines.push_back(RowLine(book.StringGrid2, row));
+    BuildExportLines(book, lines);
     return lines;
+}
+
+void BuildExportLines(const Workbook& book, std::vector<std::string>& lines) {
+    const Sheet& data = book.StringGrid1;
+    const Sheet& results = book.StringGrid2;
+    const int resultRows = std::max(results.rowCount() - 1, 0);  // from row 1
+    lines.resize(static_cast<std::size_t>(1 + data.rowCount() + 1 + resultRows));
+    auto line = lines.begin();
+    line->assign(kTestDataTitle);
+    for (int row = 0; row < data.rowCount(); ++row)
+        WriteRowLine(data, row, *++line);
+    (++line)->assign(kResultTitle);
+    for (int row = 1; row < results.rowCount(); ++row)
+        WriteRowLine(results, row, *++line);
 }
 
 }  // namespace emission

@@ -20,4 +20,7 @@ std::string_view ExportCellText(std::string_view cellText);
 // ExportCellText and followed by a tab.
 std::vector<std::string> BuildExportLines(const Workbook& book);
 
+// The same lines into `lines`, whose strings keep their storage for the next file.
+void BuildExportLines(const Workbook& book, std::vector<std::string>& lines);
+
 }  // namespace emission

@@ -1,7 +1,6 @@
 #include "exchange/import_file.h"
 
 #include <istream>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -46,6 +45,13 @@ ImportLines ReadImportLines(std::istream& text, int modeCount) {
     return lines;
 }
 
+// Built in the caller's place, without zeroing its 64 KiB buffer first as an empty optional would.
+RegularFileBuffer OpenDataFile(const std::filesystem::path& file) try {
+    return RegularFileBuffer(file);
+} catch (const std::system_error& error) {
+    throw ImportFailure(std::string("the file cannot be opened: ") + error.what());
+}
+
 }  // namespace
 
 void ImportTestData(Workbook& book, std::istream& text) {
@@ -59,13 +65,8 @@ void ImportTestData(Workbook& book, std::istream& text) {
 }
 
 void ImportTestData(Workbook& book, const std::filesystem::path& file) {
-    std::optional<RegularFileBuffer> buffer;
-    try {
-        buffer.emplace(file);
-    } catch (const std::system_error& error) {
-        throw ImportFailure(std::string("the file cannot be opened: ") + error.what());
-    }
-    std::istream text(&*buffer);
+    RegularFileBuffer buffer = OpenDataFile(file);
+    std::istream text(&buffer);
     ImportTestData(book, text);
 }
 

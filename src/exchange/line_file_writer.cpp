@@ -23,7 +23,11 @@ constexpr mode_t kNewFileMode = 0666;  // less the process's umask, as for any n
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + kLineBreak.size();
     std::string text;
+    text.reserve(size);
     for (const std::string& line : lines) {
         text += line;
         text += kLineBreak;
@@ -80,16 +84,21 @@ fs::path FollowLinks(fs::path path) {
     return path;
 }
 
+// Numbers for temporary file names: seeded once per thread, since seeding costs far more than a
+// number and a taken name only means another attempt.
+unsigned NextNameNumber() {
+    thread_local std::mt19937 random(std::random_device{}());
+    return static_cast<unsigned>(random());
+}
+
 // A new file with a name of its own in a folder, removed again unless it takes a target's place.
 // Nothing is created where the folder allows no new file.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& folder) {
-        std::random_device seed;
-        std::mt19937 random(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
             char name[32];
-            std::snprintf(name, sizeof name, ".export-%08x.tmp", static_cast<unsigned>(random()));
+            std::snprintf(name, sizeof name, ".export-%08x.tmp", NextNameNumber());
             path_ = folder / name;
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode);
             if (descriptor_ >= 0 || errno != EEXIST)

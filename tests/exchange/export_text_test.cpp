@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "exchange/export_file_name.h"
 #include "exchange/line_file_writer.h"
@@ -85,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Cycles, ExportFile,
                          ::testing::Values(CycleCase{Cycle13, "export_13.txt"}, CycleCase{Cycle8, "export_8.txt"},
                                            CycleCase{Cycle5, "export_5.txt"}),
                          [](const auto& info) { return std::to_string(info.param.cycle().modeCount) + "Modes"; });
+
+// Lines kept from a longer export and from stray longer texts give way entirely to the new book's.
+TEST(ExportLines, ReusedLinesHoldOnlyTheNewBook) {
+    std::vector<std::string> lines(40, std::string(200, 'x'));
+    BuildExportLines(FilledBook(Cycle13()), lines);
+    BuildExportLines(FilledBook(Cycle5()), lines);
+    EXPECT_EQ(lines, BuildExportLines(FilledBook(Cycle5())));
+}
 
 class ExportFilePathTest : public testing::TemporaryFolder {
 protected:

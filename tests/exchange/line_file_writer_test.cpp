@@ -58,6 +58,16 @@ TEST_F(WriteLinesFileTest, TargetThatIsAFolderStaysAsItWas) {
 // Permission bits, symbolic links and file size limits as POSIX systems have them.
 #ifndef _WIN32
 
+TEST_F(WriteLinesFileTest, NewFileGetsTheModeOfAPlainCreateUnderTheUmask) {
+    const mode_t previous = ::umask(027);
+    WriteLinesFile(folder() / "result.txt", lines_);
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder() / "result.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_nlink, 1u);
+}
+
 TEST_F(WriteLinesFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
     const auto file = folder() / "result.txt";
     WriteBytes(file, std::string(5000, 'x'));
