@@ -7,9 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 rounds=${1:-5}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_BENCH=ON >/dev/null
 cmake --build build --target compute_bench number_text_bench >/dev/null
-cmake -S . -B build-bench-soft -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_SOFT_EXTENDED=ON \
+cmake -S . -B build-bench-soft -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_SOFT_EXTENDED=ON -DEMISSION_BENCH=ON \
   -DEMISSION_BUILD_UI=OFF >/dev/null
 cmake --build build-bench-soft --target compute_bench number_text_bench >/dev/null
 
