@@ -21,16 +21,21 @@ struct Unpacked {
     bool negative;
 };
 
-Unpacked Unpack(SoftExtended value) {
-    const int biased = value.signExponent & 0x7fff;
-    const bool negative = (value.signExponent & kSignBit) != 0;
-    if (biased != 0)
-        return {value.significand, biased - kBias - 63, negative};
-    if (value.significand == 0)
+// Zero or subnormal: out of line, so that the common case stays small enough to inline.
+[[gnu::noinline]] Unpacked UnpackBelowNormal(std::uint64_t significand, bool negative) {
+    if (significand == 0)
         return {0, 0, negative};
     // Subnormal: the exponent of the smallest normal value, no integer bit.
-    const int shift = std::countl_zero(value.significand);
-    return {value.significand << shift, 1 - kBias - 63 - shift, negative};
+    const int shift = std::countl_zero(significand);
+    return {significand << shift, 1 - kBias - 63 - shift, negative};
+}
+
+inline Unpacked Unpack(SoftExtended value) {
+    const int biased = value.signExponent & 0x7fff;
+    const bool negative = (value.signExponent & kSignBit) != 0;
+    if (biased != 0) [[likely]]
+        return {value.significand, biased - kBias - 63, negative};
+    return UnpackBelowNormal(value.significand, negative);
 }
 
 constexpr std::uint16_t SignField(bool negative) { return negative ? kSignBit : 0; }
@@ -73,11 +78,11 @@ u128 ShiftRightJamming(u128 value, int shift) {
 }
 
 // The value mantissa * 2^exponent (plus a nonzero amount below the mantissa's last bit when
-// `sticky`), with the mantissa's top bit set, rounded once to the extended format.
-SoftExtended RoundAndPack(bool negative, int exponent, u128 mantissa, bool sticky) {
-    const int biased = exponent + 127 + kBias;  // of the mantissa's top bit
-    // 64 bits stay for a normal result; a subnormal one keeps fewer, down to the quantum 2^-16445.
-    const int shift = biased >= 1 ? 64 : 65 - biased;
+// `sticky`), with the mantissa's top bit set, rounded once to a subnormal value or zero (an
+// exponent too small for a normal result). Out of line: results this small are rare.
+[[gnu::noinline]] SoftExtended RoundAndPackBelowNormal(bool negative, int biased, u128 mantissa, bool sticky) {
+    // Fewer than 64 bits stay, down to the quantum 2^-16445.
+    const int shift = 65 - biased;
     std::uint64_t kept = 0;
     bool roundUp = false;
     if (shift <= 128) {
@@ -86,19 +91,30 @@ SoftExtended RoundAndPack(bool negative, int exponent, u128 mantissa, bool stick
         kept = shift == 128 ? 0 : static_cast<std::uint64_t>(mantissa >> shift);
         roundUp = rest > half || (rest == half && (sticky || (kept & 1) != 0));
     }
-    if (biased >= 1) {
-        int resultBiased = biased;
-        if (roundUp && ++kept == 0) {  // carried out of 64 bits
-            kept = kIntegerBit;
-            ++resultBiased;
-        }
-        if (resultBiased > kMaxBiased)
-            return Infinity(negative);
-        return {kept, static_cast<std::uint16_t>(SignField(negative) | resultBiased)};
-    }
     if (roundUp)
         ++kept;  // reaching the integer bit makes it the smallest normal value
     const std::uint16_t resultBiased = (kept & kIntegerBit) != 0 ? 1 : 0;
+    return {kept, static_cast<std::uint16_t>(SignField(negative) | resultBiased)};
+}
+
+// The value mantissa * 2^exponent (plus a nonzero amount below the mantissa's last bit when
+// `sticky`), with the mantissa's top bit set, rounded once to the extended format.
+inline SoftExtended RoundAndPack(bool negative, int exponent, u128 mantissa, bool sticky) {
+    const int biased = exponent + 127 + kBias;  // of the mantissa's top bit
+    if (biased < 1) [[unlikely]]
+        return RoundAndPackBelowNormal(negative, biased, mantissa, sticky);
+    // 64 bits stay for a normal result.
+    auto kept = static_cast<std::uint64_t>(mantissa >> 64);
+    const auto rest = static_cast<std::uint64_t>(mantissa);
+    constexpr std::uint64_t kHalf = kIntegerBit;
+    const bool roundUp = rest > kHalf || (rest == kHalf && (sticky || (kept & 1) != 0));
+    int resultBiased = biased;
+    if (roundUp && ++kept == 0) {  // carried out of 64 bits
+        kept = kIntegerBit;
+        ++resultBiased;
+    }
+    if (resultBiased > kMaxBiased)
+        return Infinity(negative);
     return {kept, static_cast<std::uint16_t>(SignField(negative) | resultBiased)};
 }
 

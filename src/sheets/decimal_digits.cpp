@@ -13,6 +13,7 @@ using u128 = unsigned __int128;
 
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
+constexpr std::uint64_t kHalf64 = 0x8000000000000000ULL;  // 2^63
 
 constexpr int kExponentBias = 16383;
 
@@ -155,6 +156,24 @@ constexpr std::array<Normalized128, 2 * kMaxCoarse + 1> kCoarsePow10 = [] {
     return table;
 }();
 
+// 10^-k for 1 <= k <= kMaxSmallReciprocal, truncated to 128 bits (short by less than one unit):
+// the divisions of short number texts, in one product instead of two.
+constexpr int kMaxSmallReciprocal = 27;
+constexpr std::array<Normalized128, kMaxSmallReciprocal + 1> kSmallReciprocalPow10 = [] {
+    std::array<Normalized128, kMaxSmallReciprocal + 1> table{};
+    constexpr int kNumeratorBits = 64 * 3;  // 2^192 / 10^27 still has more than 128 bits
+    BigUnsigned reciprocal;
+    reciprocal.words[3] = 1;
+    reciprocal.size = 4;
+    for (int k = 1; k <= kMaxSmallReciprocal; ++k) {
+        reciprocal.DivideBy(10);  // floor(floor(x / 10^(k-1)) / 10) = floor(x / 10^k)
+        Normalized128 top = reciprocal.Top128();
+        top.exponent -= kNumeratorBits;
+        table[k] = top;
+    }
+    return table;
+}();
+
 // 10^s = (P + f) * 2^q with 2^127 <= P < 2^128 and 0 <= f < 3; f = 0 for 0 <= s < 56. The
 // coarse factor is short of the truth by less than one unit and the fine factor is exact, so
 // their product, cut to its top 128 bits, is short by less than 1 + 2 units.
@@ -164,6 +183,8 @@ struct Pow10Approximation {
 };
 
 std::optional<Pow10Approximation> ApproximatePow10(int s) {
+    if (s < 0 && s >= -kMaxSmallReciprocal)
+        return Pow10Approximation{kSmallReciprocalPow10[-s], false};
     const int a = (s >= 0 ? s : s - (kCoarseStep - 1)) / kCoarseStep;  // floor division
     if (a < -kMaxCoarse || a > kMaxCoarse)
         return std::nullopt;
@@ -202,6 +223,23 @@ Product192 Multiply(std::uint64_t integer, u128 pow10) {
     return {highProduct + (lowProduct >> 64), static_cast<std::uint64_t>(lowProduct)};
 }
 
+// Whether the kept integer of a product rounds up (to nearest, ties to even), from the dropped
+// part of the high words `fraction` against its `half`, both in units of 2^64 of the product:
+// nothing when the error bound leaves it open.
+template <typename Word>
+std::optional<bool> RoundsUp(Word fraction, Word half, bool lowWordNonzero, bool keptOdd, bool exact) {
+    if (exact)
+        return fraction > half || (fraction == half && (lowWordNonzero || keptOdd));
+    // The true dropped part lies in [fraction, fraction + 4): the low word adds less than one
+    // unit, the error less than three. Being above the product, it is past the half when the
+    // product is; a true tie lands in the undecided gap.
+    if (fraction >= half)
+        return true;
+    if (fraction + 4 <= half)
+        return false;
+    return std::nullopt;
+}
+
 // The product rounded to an integer after dropping its low `dropped` bits (68 <= dropped < 192),
 // to nearest with ties to even, when the error bound decides it; nothing otherwise.
 std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bool exact) {
@@ -209,19 +247,10 @@ std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bo
     const u128 integer = product.high >> highShift;
     const u128 fraction = product.high & ((static_cast<u128>(1) << highShift) - 1);
     const u128 half = static_cast<u128>(1) << (highShift - 1);
-    if (exact) {
-        if (fraction > half || (fraction == half && (product.low != 0 || (integer & 1) != 0)))
-            return integer + 1;
-        return integer;
-    }
-    // Counted in units of 2^64, the true dropped part lies in [fraction, fraction + 4): the low
-    // word adds less than one unit, the error less than three. Being above the product, it is
-    // past the half when the product is; a true tie lands in the undecided gap.
-    if (fraction >= half)
-        return integer + 1;
-    if (fraction + 4 <= half)
-        return integer;
-    return std::nullopt;
+    const auto up = RoundsUp(fraction, half, product.low != 0, (integer & 1) != 0, exact);
+    if (!up)
+        return std::nullopt;
+    return integer + (*up ? 1 : 0);
 }
 
 // 5^s for 0 <= s <= 27: below 2^63, so a 64-bit significand times it fits 128 bits exactly.
@@ -264,20 +293,25 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int po
         return std::nullopt;
     const int leadingZeros = std::countl_zero(digits);
     const Product192 product = Multiply(digits << leadingZeros, pow10->value.significand);
-    // The product has 191 or 192 bits; keep 64 of them.
-    const int dropped = product.high >> 127 != 0 ? 128 : 127;
-    auto significand = RoundDroppingBits(product, dropped, pow10->exact);
-    if (!significand)
+    // The product has 191 or 192 bits; keep 64 of them. All in 64-bit words: this runs for
+    // every parsed number on the software path.
+    const bool full = product.high >> 127 != 0;
+    const auto highLow = static_cast<std::uint64_t>(product.high);
+    auto significand = static_cast<std::uint64_t>(product.high >> (full ? 64 : 63));
+    const std::uint64_t fraction = full ? highLow : highLow & (kHalf64 - 1);
+    const auto up = RoundsUp(fraction, full ? kHalf64 : kHalf64 >> 1, product.low != 0, (significand & 1) != 0,
+                             pow10->exact);
+    if (!up)
         return std::nullopt;
-    int exponent = dropped + pow10->value.exponent - leadingZeros + power2;  // of the significand's last bit
-    if (*significand >> 64 != 0) {  // rounded up to 2^64
-        *significand >>= 1;
+    int exponent = (full ? 128 : 127) + pow10->value.exponent - leadingZeros + power2;  // of the last bit
+    if (*up && ++significand == 0) {  // rounded up to 2^64
+        significand = kHalf64;
         ++exponent;
     }
     // Only normal results: a subnormal one would be rounded a second time.
     if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
         return std::nullopt;
-    return ComposeNormal(static_cast<std::uint64_t>(*significand), exponent);
+    return ComposeNormal(significand, exponent);
 }
 
 DecimalDigits18 ToDecimalDigits18(Ext value) {

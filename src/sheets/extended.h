@@ -15,6 +15,14 @@
 // it; elsewhere (and with EMISSION_SOFT_EXTENDED) the software format does, with the same bits.
 namespace emission {
 
+// The x87 unit divides in a few cycles; the software format needs two 128-bit divide steps,
+// which callers can avoid where they know a cheaper exact route.
+#ifdef EMISSION_SOFT_EXTENDED
+inline constexpr bool kSlowExtendedDivision = true;
+#else
+inline constexpr bool kSlowExtendedDivision = false;
+#endif
+
 // Division by zero, an invalid operation or an overflow: the calculation in progress fails.
 class ArithmeticError : public std::runtime_error {
 public:

@@ -22,7 +22,7 @@ constexpr int kMaxFastPower10 = 5000;  // past both ends of the extended range f
 constexpr int kExponentDigitLimit = 500;
 
 // 10^i = 5^i * 2^i exactly, as bits: 5^i normalized to the 64-bit significand.
-constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10 = [] {
+constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10Bits = [] {
     std::array<SoftExtended, kMaxExactPow10 + 1> table{};
     std::uint64_t pow5 = 1;
     for (int i = 0; i <= kMaxExactPow10; ++i) {
@@ -33,11 +33,24 @@ constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10 = [] {
     return table;
 }();
 
+// The same powers as values, made once: turning bits into an x87 value goes through memory
+// and stalls, which every parsed number would pay again.
+const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
+    static const std::array<Ext, kMaxExactPow10 + 1> table = [] {
+        std::array<Ext, kMaxExactPow10 + 1> values;
+        for (int i = 0; i <= kMaxExactPow10; ++i)
+            values[i] = Ext::FromBits(kPow10Bits[i]);
+        return values;
+    }();
+    return table;
+}
+
 constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
 
 // value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
-Ext ScaleByExactPow10(Ext value, int power10) {
-    return power10 >= 0 ? value * Ext::FromBits(kPow10[power10]) : value / Ext::FromBits(kPow10[-power10]);
+inline Ext ScaleByExactPow10(Ext value, int power10) {
+    const auto& pow10 = Pow10Values();
+    return power10 >= 0 ? value * pow10[power10] : value / pow10[-power10];
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -91,8 +104,14 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 }
 
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
-// of the multiplication or division gives the nearest extended value.
+// of the multiplication or division gives the nearest extended value. Where division is slow,
+// it goes through the 128-bit reciprocal wherever that decides the rounding: the same nearest
+// value.
 Ext ScaleExactly(std::uint64_t integer, int power10) {
+    if (kSlowExtendedDivision && power10 < 0) {
+        if (const auto nearest = NearestExtendedFast(integer, power10))
+            return *nearest;
+    }
     return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }
 
