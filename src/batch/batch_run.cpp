@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/commit_group.h"
 #include "batch/file_evaluation.h"
 #include "batch/gbk_conversion.h"
 #include "batch/input_list.h"
@@ -17,6 +18,9 @@ namespace emission::batch {
 namespace {
 
 constexpr std::size_t kFlushedBytes = 1 << 16;
+// Result files flushed to the disk together: the flush costs about as much for a few hundred
+// files as for one, and the records wait for it.
+constexpr std::size_t kCommitGroupFiles = 256;
 
 EvaluationSettings SettingsOf(const BatchOptions& options) {
     EvaluationSettings settings;
@@ -62,18 +66,20 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     bool anyFailed = false;
     const auto workers = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, inputs.size())));
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings));
+    CommitGroup group(kCommitGroupFiles, [&](std::size_t item, const FileRecord& record) {
+        const bool failed = record.status != FileStatus::Ok;
+        anyFailed = anyFailed || failed;
+        if (failed || !options.quiet) {
+            AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record);
+            output.flushWhenFull();
+        }
+        line.update(item + 1);
+    });
     RunInOrder(
         inputs.size(), workers,
         [&](std::size_t item, unsigned worker) { return evaluators[worker].evaluate(inputs.path(item)); },
-        [&](std::size_t item, const FileRecord& record) {
-            const bool failed = record.status != FileStatus::Ok;
-            anyFailed = anyFailed || failed;
-            if (failed || !options.quiet) {
-                AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record);
-                output.flushWhenFull();
-            }
-            line.update(item + 1);
-        });
+        [&](std::size_t item, FileRecord& record) { group.add(item, std::move(record)); });
+    group.commit();
     const bool written = output.flush();
     line.finish(inputs.size());
     if (!written)

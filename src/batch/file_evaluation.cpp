@@ -52,13 +52,6 @@ void ChooseBases(Workbook& book, const EvaluationSettings& settings) {
     }
 }
 
-FileRecord Failure(FileStatus status, std::string message) {
-    FileRecord record;
-    record.status = status;
-    record.message = std::move(message);
-    return record;
-}
-
 FileRecord Assess(const Workbook& book) {
     FileRecord record;
     try {
@@ -69,7 +62,7 @@ FileRecord Assess(const Workbook& book) {
                 record.exceeds[i] = ExceedsLimit(kQuantities[i], value, book.DecimalSeparator);
         }
     } catch (const std::exception& error) {
-        return Failure(FileStatus::AssessmentFailed, Utf8FromGbk(error.what()));
+        return FailedRecord(FileStatus::AssessmentFailed, Utf8FromGbk(error.what()));
     }
     return record;
 }
@@ -96,21 +89,24 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
     try {
         ImportTestData(book_, input);
     } catch (...) {
-        return Failure(FileStatus::ImportFailed, Utf8FromGbk(kImportFailureText));
+        return FailedRecord(FileStatus::ImportFailed, Utf8FromGbk(kImportFailureText));
     }
     book_.state.PmText = settings_.pmText;
     try {
         ComputeResultSheet(book_);
     } catch (...) {
-        return Failure(FileStatus::ComputeFailed, Utf8FromGbk(kComputeFailureText));
+        return FailedRecord(FileStatus::ComputeFailed, Utf8FromGbk(kComputeFailureText));
     }
+    std::optional<PendingLinesFile> resultFile;
     try {
         BuildExportLines(book_, exportLines_);
-        WriteLinesFile(ResultFilePath(input, settings_), exportLines_);
+        resultFile = PrepareLinesFile(ResultFilePath(input, settings_), exportLines_);
     } catch (const std::exception& error) {
-        return Failure(FileStatus::ExportFailed, error.what());
+        return FailedRecord(FileStatus::ExportFailed, error.what());
     }
-    return Assess(book_);
+    FileRecord record = Assess(book_);
+    record.resultFile = std::move(resultFile);
+    return record;
 }
 
 }  // namespace emission::batch

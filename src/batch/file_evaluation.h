@@ -28,8 +28,9 @@ std::filesystem::path ResultFilePath(const std::filesystem::path& input, const E
 
 // Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,
 // the cycle switch, the basis choices, the import (nothing is written unless it completes), the
-// PM entry and the compute run, then the export to ResultFilePath, written whole or not at all,
-// and the limit assessment on the whole value texts. A step that fails ends the evaluation;
+// PM entry and the compute run, then the export to ResultFilePath (written whole, and left in the
+// record to be flushed to the disk and put in place with others) and the limit assessment on the
+// whole value texts. A step that fails ends the evaluation;
 // nothing is exported for a file whose import or compute failed. The state after the start-up,
 // the cycle switch and the basis choices is made once and copied for every file.
 class FileEvaluator {

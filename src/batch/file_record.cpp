@@ -1,5 +1,7 @@
 #include "batch/file_record.h"
 
+#include <utility>
+
 namespace emission::batch {
 
 std::string_view StatusName(FileStatus status) {
@@ -11,6 +13,13 @@ std::string_view StatusName(FileStatus status) {
         case FileStatus::AssessmentFailed: return "assessment failed";
     }
     return "";
+}
+
+FileRecord FailedRecord(FileStatus status, std::string message) {
+    FileRecord record;
+    record.status = status;
+    record.message = std::move(message);
+    return record;
 }
 
 std::string_view VerdictName(bool exceeds) { return exceeds ? "exceeds" : "passes"; }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/line_file_writer.h"
+
 namespace emission::batch {
 
 // How the evaluation of one file ended.
@@ -19,7 +21,13 @@ struct FileRecord {
     // True when the value exceeds its limit, false when it passes; none when it was not judged.
     std::array<std::optional<bool>, 4> exceeds;
     std::string message;  // the failure's message; empty on success
+    // The export file, complete but waiting for its flush to the disk and its place; none when
+    // nothing is to be exported or it has been written in full already.
+    std::optional<PendingLinesFile> resultFile;
 };
+
+// A file whose evaluation failed at the given step, with the failure's message.
+FileRecord FailedRecord(FileStatus status, std::string message);
 
 inline constexpr std::array<std::string_view, 4> kQuantityNames{"CO", "HC", "NOx", "PM"};
 

@@ -18,7 +18,7 @@ constexpr std::size_t kAhead = 1024;  // items a worker may run ahead of the del
 // no thread has to be woken for a delivery.
 class DeliveryWindow {
 public:
-    DeliveryWindow(std::size_t count, const std::function<void(std::size_t, const FileRecord&)>& deliver)
+    DeliveryWindow(std::size_t count, const std::function<void(std::size_t, FileRecord&)>& deliver)
         : count_(count), slots_(std::min(count, kAhead)), deliver_(deliver) {}
 
     // The next item to evaluate, waiting while the window is full; none once every item is taken.
@@ -42,7 +42,7 @@ public:
         delivering_ = true;
         for (std::optional<FileRecord>* slot = &slots_[delivered_ % slots_.size()]; slot->has_value();
              slot = &slots_[delivered_ % slots_.size()]) {
-            const FileRecord ready = std::move(**slot);
+            FileRecord ready = std::move(**slot);
             slot->reset();
             lock.unlock();
             deliver_(delivered_, ready);  // only this thread changes delivered_ while delivering_
@@ -57,7 +57,7 @@ public:
 private:
     const std::size_t count_;
     std::vector<std::optional<FileRecord>> slots_;
-    const std::function<void(std::size_t, const FileRecord&)>& deliver_;
+    const std::function<void(std::size_t, FileRecord&)>& deliver_;
     std::mutex mutex_;
     std::condition_variable room_;
     std::size_t next_ = 0;
@@ -69,7 +69,7 @@ private:
 }  // namespace
 
 void RunInOrder(std::size_t count, unsigned workers, const std::function<FileRecord(std::size_t, unsigned)>& evaluate,
-                const std::function<void(std::size_t, const FileRecord&)>& deliver) {
+                const std::function<void(std::size_t, FileRecord&)>& deliver) {
     if (count == 0)
         return;
     DeliveryWindow window(count, deliver);

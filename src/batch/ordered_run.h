@@ -14,6 +14,6 @@ namespace emission::batch {
 // items ahead of the last one delivered, so the records waiting stay few however many items
 // there are. Neither function may throw.
 void RunInOrder(std::size_t count, unsigned workers, const std::function<FileRecord(std::size_t, unsigned)>& evaluate,
-                const std::function<void(std::size_t, const FileRecord&)>& deliver);
+                const std::function<void(std::size_t, FileRecord&)>& deliver);
 
 }  // namespace emission::batch

@@ -1,5 +1,6 @@
 #include "exchange/line_file_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -127,20 +128,23 @@ public:
             throw FileWriteError(Step::Write, shown, error);
     }
 
-    // Puts the complete file in the target's place with the group and mode of the file it
-    // replaces (`replaced`, null for a new file). False, with the target unchanged, where that
-    // cannot be done.
-    bool takePlaceOf(const fs::path& target, const struct stat* replaced, const fs::path& shown) {
-        if (replaced != nullptr) {
-            // The group first: changing it clears the set-user and set-group bits of the mode.
-            struct stat own {};
-            if (::fstat(descriptor_, &own) != 0)
-                return false;
-            if (own.st_gid != replaced->st_gid && ::fchown(descriptor_, static_cast<uid_t>(-1), replaced->st_gid) != 0)
-                return false;
-            if (::fchmod(descriptor_, replaced->st_mode & 07777) != 0)
-                return false;
-        }
+    // Gives the file the group and mode of the file it replaces (`replaced`, null for a new
+    // file). False where that cannot be done.
+    bool adoptAttributesOf(const struct stat* replaced) {
+        if (replaced == nullptr)
+            return true;
+        // The group first: changing it clears the set-user and set-group bits of the mode.
+        struct stat own {};
+        if (::fstat(descriptor_, &own) != 0)
+            return false;
+        if (own.st_gid != replaced->st_gid && ::fchown(descriptor_, static_cast<uid_t>(-1), replaced->st_gid) != 0)
+            return false;
+        return ::fchmod(descriptor_, replaced->st_mode & 07777) == 0;
+    }
+
+    // Flushes the complete file to the disk, then puts it in the target's place. False, with the
+    // target unchanged, where the rename cannot be done.
+    bool flushAndTakePlaceOf(const fs::path& target, const fs::path& shown) {
         if (::fsync(descriptor_) != 0)
             throw FileWriteError(Step::Write, shown, LastError());
         close(shown);
@@ -148,6 +152,15 @@ public:
             return false;
         path_.clear();
         return true;
+    }
+
+    // Closes the complete file and hands it over, unflushed, to take the target's place later.
+    PendingLinesFile handOver(const fs::path& target, const fs::path& shown) {
+        struct stat own {};
+        if (::fstat(descriptor_, &own) != 0)
+            throw FileWriteError(Step::Write, shown, LastError());
+        close(shown);
+        return PendingLinesFile(std::exchange(path_, fs::path()), target, shown, own.st_dev);
     }
 
     // Closes and removes the file, giving back the room it took.
@@ -163,14 +176,34 @@ private:
     int descriptor_ = -1;
 };
 
+// When the temporary file's text reaches the disk: before it takes the target's place, file by
+// file, or deferred to CommitLinesFiles for many files at once.
+enum class Flush { BeforeRename, Deferred };
+
+// The written temporary file takes the target's place (`replaced` is the file it replaces, null
+// for a new one), or with a deferred flush goes to `pending` to do so later. False, with the
+// target unchanged, where it cannot: the caller then writes the target itself.
+bool PlaceTemporary(TemporaryFile& temporary, const fs::path& target, const struct stat* replaced,
+                    const fs::path& shown, Flush flush, std::optional<PendingLinesFile>& pending) {
+    if (!temporary.adoptAttributesOf(replaced))
+        return false;
+    if (flush == Flush::Deferred) {
+        pending.emplace(temporary.handOver(target, shown));
+        return true;
+    }
+    return temporary.flushAndTakePlaceOf(target, shown);
+}
+
 // The target does not exist yet: it comes into being complete, or, where its folder takes no
 // temporary file, as a plain open for writing creates it.
-void CreateFile(const fs::path& target, const std::string& text, const fs::path& shown) {
+std::optional<PendingLinesFile> CreateFile(const fs::path& target, const std::string& text, const fs::path& shown,
+                                           Flush flush) {
     TemporaryFile temporary(target.parent_path());
     if (temporary.created()) {
         temporary.write(text, shown);
-        if (temporary.takePlaceOf(target, nullptr, shown))
-            return;
+        std::optional<PendingLinesFile> pending;
+        if (PlaceTemporary(temporary, target, nullptr, shown, flush, pending))
+            return pending;
         temporary.discard();
     }
     Descriptor created(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, kNewFileMode));
@@ -178,6 +211,7 @@ void CreateFile(const fs::path& target, const std::string& text, const fs::path&
         throw FileWriteError(Step::Create, shown, LastError());
     if (std::error_code error = WriteAll(created.get(), text); error || (error = created.close()))
         throw FileWriteError(Step::Write, shown, error);
+    return std::nullopt;
 }
 
 // A regular file of this user with one link can be replaced by a new file without anyone seeing a
@@ -199,9 +233,7 @@ void RewriteInPlace(Descriptor& file, const struct stat& status, const std::stri
         throw FileWriteError(Step::Write, shown, error);
 }
 
-}  // namespace
-
-void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vector<std::string>& lines, Flush flush) {
     const fs::path shown = fs::absolute(file);
     const fs::path target = FollowLinks(shown);
     const std::string text = JoinLines(lines);
@@ -210,8 +242,7 @@ void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines)
     if (!existing.isOpen()) {
         if (errno != ENOENT)
             throw FileWriteError(Step::Create, shown, LastError());
-        CreateFile(target, text, shown);
-        return;
+        return CreateFile(target, text, shown, flush);
     }
     struct stat status {};
     if (::fstat(existing.get(), &status) != 0)
@@ -221,12 +252,90 @@ void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines)
         TemporaryFile temporary(target.parent_path());
         if (temporary.created()) {
             temporary.write(text, shown);
-            if (ReplaceableByNewFile(status) && temporary.takePlaceOf(target, &status, shown))
-                return;
+            std::optional<PendingLinesFile> pending;
+            if (ReplaceableByNewFile(status) && PlaceTemporary(temporary, target, &status, shown, flush, pending))
+                return pending;
             temporary.close(shown);
         }
     }
     RewriteInPlace(existing, status, text, shown);
+    return std::nullopt;
+}
+
+// Writes back everything on the file system that holds `file`, once per file system: one flush
+// for all the files on it, where flushing each file would wait for the disk once per file.
+// Elsewhere than on Linux, the file alone.
+std::error_code FlushToDisk(const PendingLinesFile& file, std::vector<std::uint64_t>& flushedDevices) {
+#ifdef __linux__
+    if (std::find(flushedDevices.begin(), flushedDevices.end(), file.device()) != flushedDevices.end())
+        return {};
+#endif
+    Descriptor opened(::open(file.temporary().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!opened.isOpen())
+        return LastError();
+#ifdef __linux__
+    if (::syncfs(opened.get()) != 0)
+        return LastError();
+    flushedDevices.push_back(file.device());
+#else
+    if (::fsync(opened.get()) != 0)
+        return LastError();
+#endif
+    return {};
+}
+
+}  // namespace
+
+void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    WriteLines(file, lines, Flush::BeforeRename);
+}
+
+PendingLinesFile::PendingLinesFile(fs::path temporary, fs::path target, fs::path shown, std::uint64_t device)
+    : temporary_(std::move(temporary)), target_(std::move(target)), shown_(std::move(shown)), device_(device) {}
+
+PendingLinesFile::PendingLinesFile(PendingLinesFile&& other) noexcept
+    : temporary_(std::exchange(other.temporary_, fs::path())),
+      target_(std::move(other.target_)),
+      shown_(std::move(other.shown_)),
+      device_(other.device_) {}
+
+PendingLinesFile& PendingLinesFile::operator=(PendingLinesFile&& other) noexcept {
+    if (this != &other) {
+        if (!temporary_.empty())
+            ::unlink(temporary_.c_str());
+        temporary_ = std::exchange(other.temporary_, fs::path());
+        target_ = std::move(other.target_);
+        shown_ = std::move(other.shown_);
+        device_ = other.device_;
+    }
+    return *this;
+}
+
+PendingLinesFile::~PendingLinesFile() {
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    return WriteLines(file, lines, Flush::Deferred);
+}
+
+void CommitLinesFiles(std::vector<PendingLinesFile>& files,
+                      const std::function<void(std::size_t, const FileWriteError&)>& failed) {
+    // Every file was written in full before this call, so a flush when the first file of a file
+    // system comes up covers all the others on it.
+    std::vector<std::uint64_t> flushedDevices;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        PendingLinesFile& file = files[i];
+        std::error_code error = FlushToDisk(file, flushedDevices);
+        if (!error && ::rename(file.temporary().c_str(), file.target().c_str()) != 0)
+            error = LastError();
+        if (error) {
+            failed(i, FileWriteError(Step::Write, file.shown(), error));
+            continue;  // the temporary file goes with `file`
+        }
+        file.temporary_.clear();  // in place: nothing left to remove
+    }
 }
 
 }  // namespace emission

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -41,5 +44,46 @@ const char* FileWriteStepText(FileWriteError::Step step);
 // text has been written completely to a temporary file where the folder allows one, so that a
 // full disk still leaves the old file as it was.
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+#ifndef _WIN32
+// The complete new text of a file, written to a temporary file beside it but neither flushed to
+// the disk nor in the file's place yet; CommitLinesFiles does both. Removed again unless
+// committed.
+class PendingLinesFile {
+public:
+    PendingLinesFile(std::filesystem::path temporary, std::filesystem::path target, std::filesystem::path shown,
+                     std::uint64_t device);
+    PendingLinesFile(PendingLinesFile&& other) noexcept;
+    PendingLinesFile& operator=(PendingLinesFile&& other) noexcept;
+    ~PendingLinesFile();
+
+    const std::filesystem::path& temporary() const { return temporary_; }
+    const std::filesystem::path& target() const { return target_; }
+    const std::filesystem::path& shown() const { return shown_; }  // as the user named the file
+    std::uint64_t device() const { return device_; }  // the file system it is on
+
+private:
+    friend void CommitLinesFiles(std::vector<PendingLinesFile>& files,
+                                 const std::function<void(std::size_t, const FileWriteError&)>& failed);
+
+    std::filesystem::path temporary_;
+    std::filesystem::path target_;
+    std::filesystem::path shown_;
+    std::uint64_t device_;
+};
+
+// Writes the file as WriteLinesFile does, except where the text would take the file's place
+// through a temporary file: that step, and the flush to the disk before it, are left to
+// CommitLinesFiles, so that many files can share one flush. Nothing is returned where the file
+// has been written in full already.
+std::optional<PendingLinesFile> PrepareLinesFile(const std::filesystem::path& file,
+                                                 const std::vector<std::string>& lines);
+
+// Flushes the file systems that hold these files to the disk, then puts each in its place: after
+// a crash a file holds either its old contents or its complete new text, never a part. A file that
+// cannot be flushed or put in place stays as it was, and `failed` gets its index and the error.
+void CommitLinesFiles(std::vector<PendingLinesFile>& files,
+                      const std::function<void(std::size_t, const FileWriteError&)>& failed);
+#endif
 
 }  // namespace emission
