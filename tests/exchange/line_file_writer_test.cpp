@@ -92,6 +92,92 @@ TEST_F(WriteLinesFileTest, WritesThroughASymbolicLink) {
     EXPECT_EQ(Entries(folder() / "data"), std::set<std::string>{"real.txt"});
 }
 
+// Prepared files: complete beside their targets, in place only after the commit's flush.
+class PreparedLinesFileTest : public WriteLinesFileTest {
+protected:
+    // The one entry of the folder besides `except`: the prepared file's temporary.
+    std::string OnlyOtherEntry(const std::string& except) const {
+        std::set<std::string> names = Entries(folder());
+        names.erase(except);
+        return names.size() == 1 ? *names.begin() : std::string();
+    }
+};
+
+TEST_F(PreparedLinesFileTest, TargetsChangeOnlyAtTheCommit) {
+    const auto created = folder() / "created.txt";
+    const auto replaced = folder() / "replaced.txt";
+    WriteBytes(replaced, std::string(5000, 'x'));
+    std::filesystem::permissions(replaced, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::vector<PendingLinesFile> pending;
+    for (const auto& file : {created, replaced}) {
+        std::optional<PendingLinesFile> prepared = PrepareLinesFile(file, lines_);
+        ASSERT_TRUE(prepared.has_value());
+        EXPECT_EQ(ReadBytes(prepared->temporary()), bytes_);
+        EXPECT_EQ(prepared->shown(), file);
+        pending.push_back(std::move(*prepared));
+    }
+    EXPECT_FALSE(std::filesystem::exists(created));
+    EXPECT_EQ(ReadBytes(replaced), std::string(5000, 'x'));
+
+    std::vector<std::size_t> failed;
+    CommitLinesFiles(pending, [&](std::size_t index, const FileWriteError&) { failed.push_back(index); });
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(ReadBytes(created), bytes_);
+    EXPECT_EQ(ReadBytes(replaced), bytes_);
+    EXPECT_EQ(std::filesystem::status(replaced).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    pending.clear();  // committed files are not removed with their records
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"created.txt", "replaced.txt"}));
+}
+
+TEST_F(PreparedLinesFileTest, UncommittedFileLeavesNothingBehind) {
+    const auto file = folder() / "result.txt";
+    WriteBytes(file, "old");
+    {
+        std::optional<PendingLinesFile> prepared = PrepareLinesFile(file, lines_);
+        ASSERT_TRUE(prepared.has_value());
+        std::optional<PendingLinesFile> moved = std::move(prepared);
+        EXPECT_NE(OnlyOtherEntry("result.txt"), "");
+    }
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
+}
+
+// A target that became a folder after the preparation fails alone; the others still take their
+// places and no temporary file stays.
+TEST_F(PreparedLinesFileTest, FileThatCannotTakeItsPlaceFailsAlone) {
+    std::vector<PendingLinesFile> pending;
+    for (const char* name : {"first.txt", "blocked.txt", "last.txt"})
+        pending.push_back(*PrepareLinesFile(folder() / name, lines_));
+    std::filesystem::create_directory(folder() / "blocked.txt");
+    WriteBytes(folder() / "blocked.txt" / "inside", "kept");
+
+    std::vector<std::size_t> failed;
+    CommitLinesFiles(pending, [&](std::size_t index, const FileWriteError& error) {
+        failed.push_back(index);
+        EXPECT_EQ(error.file(), folder() / "blocked.txt");
+        EXPECT_EQ(error.step(), FileWriteError::Step::Write);
+    });
+    EXPECT_EQ(failed, std::vector<std::size_t>{1});
+    pending.clear();
+    EXPECT_EQ(ReadBytes(folder() / "first.txt"), bytes_);
+    EXPECT_EQ(ReadBytes(folder() / "last.txt"), bytes_);
+    EXPECT_EQ(ReadBytes(folder() / "blocked.txt" / "inside"), "kept");
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"first.txt", "blocked.txt", "last.txt"}));
+}
+
+// A file that no new file may replace unnoticed (here one with a second name) is rewritten in
+// place at once, as WriteLinesFile does; nothing waits for the commit.
+TEST_F(PreparedLinesFileTest, FileRewrittenInPlaceIsWrittenAtOnce) {
+    const auto file = folder() / "result.txt";
+    WriteBytes(file, "old");
+    std::filesystem::create_hard_link(file, folder() / "second name.txt");
+    EXPECT_FALSE(PrepareLinesFile(file, lines_).has_value());
+    EXPECT_EQ(ReadBytes(file), bytes_);
+    EXPECT_EQ(ReadBytes(folder() / "second name.txt"), bytes_);
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"result.txt", "second name.txt"}));
+}
+
 // A file size limit makes the write fail part-way, whatever the user's rights (also as root).
 class FileSizeLimit {
 public:
