@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,7 @@ public:
 
     bool isOpen() const { return descriptor_ >= 0; }
     int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
     // Some file systems report a failed write only when the file is closed.
     std::error_code close() {
         return ::close(std::exchange(descriptor_, -1)) == 0 ? std::error_code() : LastError();
@@ -160,7 +162,7 @@ public:
         if (::fstat(descriptor_, &own) != 0)
             throw FileWriteError(Step::Write, shown, LastError());
         close(shown);
-        return PendingLinesFile(std::exchange(path_, fs::path()), target, shown, own.st_dev);
+        return PendingLinesFile(std::exchange(path_, fs::path()), -1, target, shown, own.st_dev);
     }
 
     // Closes and removes the file, giving back the room it took.
@@ -194,10 +196,38 @@ bool PlaceTemporary(TemporaryFile& temporary, const fs::path& target, const stru
     return temporary.flushAndTakePlaceOf(target, shown);
 }
 
+// A new file's text in a file without a name in the target's folder, to be linked under the
+// target's name by CommitLinesFiles: cheaper than naming a temporary file and renaming it, as the
+// folder changes once instead of three times. Linux only, where the file system supports it and
+// a file without a name can be reached through /proc; nothing otherwise.
+std::optional<PendingLinesFile> CreateUnnamed(const fs::path& target, const std::string& text, const fs::path& shown) {
+#ifdef O_TMPFILE
+    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    if (!linkable)
+        return std::nullopt;
+    Descriptor unnamed(::open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+    if (!unnamed.isOpen())
+        return std::nullopt;
+    struct stat own {};
+    if (::fstat(unnamed.get(), &own) != 0)
+        return std::nullopt;
+    if (const std::error_code error = WriteAll(unnamed.get(), text))
+        throw FileWriteError(Step::Write, shown, error);
+    return PendingLinesFile(fs::path(), unnamed.release(), target, shown, own.st_dev);
+#else
+    (void)target, (void)text, (void)shown;
+    return std::nullopt;
+#endif
+}
+
 // The target does not exist yet: it comes into being complete, or, where its folder takes no
 // temporary file, as a plain open for writing creates it.
 std::optional<PendingLinesFile> CreateFile(const fs::path& target, const std::string& text, const fs::path& shown,
                                            Flush flush) {
+    if (flush == Flush::Deferred) {
+        if (std::optional<PendingLinesFile> unnamed = CreateUnnamed(target, text, shown))
+            return unnamed;
+    }
     TemporaryFile temporary(target.parent_path());
     if (temporary.created()) {
         temporary.write(text, shown);
@@ -262,23 +292,19 @@ std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vect
     return std::nullopt;
 }
 
-// Writes back everything on the file system that holds `file`, once per file system: one flush
-// for all the files on it, where flushing each file would wait for the disk once per file.
+// Writes back everything on the file system with the given file open, once per file system: one
+// flush for all the files on it, where flushing each file would wait for the disk once per file.
 // Elsewhere than on Linux, the file alone.
-std::error_code FlushToDisk(const PendingLinesFile& file, std::vector<std::uint64_t>& flushedDevices) {
+std::error_code FlushToDisk(int descriptor, std::uint64_t device, std::vector<std::uint64_t>& flushedDevices) {
 #ifdef __linux__
-    if (std::find(flushedDevices.begin(), flushedDevices.end(), file.device()) != flushedDevices.end())
+    if (std::find(flushedDevices.begin(), flushedDevices.end(), device) != flushedDevices.end())
         return {};
-#endif
-    Descriptor opened(::open(file.temporary().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-    if (!opened.isOpen())
+    if (::syncfs(descriptor) != 0)
         return LastError();
-#ifdef __linux__
-    if (::syncfs(opened.get()) != 0)
-        return LastError();
-    flushedDevices.push_back(file.device());
+    flushedDevices.push_back(device);
 #else
-    if (::fsync(opened.get()) != 0)
+    (void)device, (void)flushedDevices;
+    if (::fsync(descriptor) != 0)
         return LastError();
 #endif
     return {};
@@ -290,20 +316,26 @@ void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines)
     WriteLines(file, lines, Flush::BeforeRename);
 }
 
-PendingLinesFile::PendingLinesFile(fs::path temporary, fs::path target, fs::path shown, std::uint64_t device)
-    : temporary_(std::move(temporary)), target_(std::move(target)), shown_(std::move(shown)), device_(device) {}
+PendingLinesFile::PendingLinesFile(fs::path temporary, int unnamedDescriptor, fs::path target, fs::path shown,
+                                   std::uint64_t device)
+    : temporary_(std::move(temporary)),
+      unnamedDescriptor_(unnamedDescriptor),
+      target_(std::move(target)),
+      shown_(std::move(shown)),
+      device_(device) {}
 
 PendingLinesFile::PendingLinesFile(PendingLinesFile&& other) noexcept
     : temporary_(std::exchange(other.temporary_, fs::path())),
+      unnamedDescriptor_(std::exchange(other.unnamedDescriptor_, -1)),
       target_(std::move(other.target_)),
       shown_(std::move(other.shown_)),
       device_(other.device_) {}
 
 PendingLinesFile& PendingLinesFile::operator=(PendingLinesFile&& other) noexcept {
     if (this != &other) {
-        if (!temporary_.empty())
-            ::unlink(temporary_.c_str());
+        release();
         temporary_ = std::exchange(other.temporary_, fs::path());
+        unnamedDescriptor_ = std::exchange(other.unnamedDescriptor_, -1);
         target_ = std::move(other.target_);
         shown_ = std::move(other.shown_);
         device_ = other.device_;
@@ -311,9 +343,13 @@ PendingLinesFile& PendingLinesFile::operator=(PendingLinesFile&& other) noexcept
     return *this;
 }
 
-PendingLinesFile::~PendingLinesFile() {
+PendingLinesFile::~PendingLinesFile() { release(); }
+
+void PendingLinesFile::release() {
+    if (unnamedDescriptor_ >= 0)
+        ::close(std::exchange(unnamedDescriptor_, -1));  // a file without a name goes with it
     if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
+        ::unlink(std::exchange(temporary_, fs::path()).c_str());
 }
 
 std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
@@ -327,14 +363,26 @@ void CommitLinesFiles(std::vector<PendingLinesFile>& files,
     std::vector<std::uint64_t> flushedDevices;
     for (std::size_t i = 0; i < files.size(); ++i) {
         PendingLinesFile& file = files[i];
-        std::error_code error = FlushToDisk(file, flushedDevices);
-        if (!error && ::rename(file.temporary().c_str(), file.target().c_str()) != 0)
-            error = LastError();
-        if (error) {
-            failed(i, FileWriteError(Step::Write, file.shown(), error));
-            continue;  // the temporary file goes with `file`
+        std::error_code error;
+        if (file.unnamedDescriptor_ >= 0) {
+            error = FlushToDisk(file.unnamedDescriptor_, file.device_, flushedDevices);
+            // The name comes last: a link fails where the target has appeared meanwhile.
+            const std::string unnamed = "/proc/self/fd/" + std::to_string(file.unnamedDescriptor_);
+            if (!error && ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, file.target_.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                error = LastError();
+        } else {
+            Descriptor opened(::open(file.temporary_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+            error = opened.isOpen() ? FlushToDisk(opened.get(), file.device_, flushedDevices) : LastError();
+            if (!error) {
+                if (::rename(file.temporary_.c_str(), file.target_.c_str()) == 0)
+                    file.temporary_.clear();  // in place: nothing left to remove
+                else
+                    error = LastError();
+            }
         }
-        file.temporary_.clear();  // in place: nothing left to remove
+        if (error)
+            failed(i, FileWriteError(Step::Write, file.shown_, error));
+        file.release();
     }
 }
 

@@ -51,25 +51,26 @@ void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::st
 // committed.
 class PendingLinesFile {
 public:
-    PendingLinesFile(std::filesystem::path temporary, std::filesystem::path target, std::filesystem::path shown,
-                     std::uint64_t device);
+    // The temporary file is either named `temporary`, or has no name yet and is open as
+    // `unnamedDescriptor` (then `temporary` is empty); this object owns it.
+    PendingLinesFile(std::filesystem::path temporary, int unnamedDescriptor, std::filesystem::path target,
+                     std::filesystem::path shown, std::uint64_t device);
     PendingLinesFile(PendingLinesFile&& other) noexcept;
     PendingLinesFile& operator=(PendingLinesFile&& other) noexcept;
     ~PendingLinesFile();
 
-    const std::filesystem::path& temporary() const { return temporary_; }
-    const std::filesystem::path& target() const { return target_; }
     const std::filesystem::path& shown() const { return shown_; }  // as the user named the file
-    std::uint64_t device() const { return device_; }  // the file system it is on
 
 private:
     friend void CommitLinesFiles(std::vector<PendingLinesFile>& files,
                                  const std::function<void(std::size_t, const FileWriteError&)>& failed);
+    void release();  // closes and removes the temporary file
 
     std::filesystem::path temporary_;
+    int unnamedDescriptor_;
     std::filesystem::path target_;
     std::filesystem::path shown_;
-    std::uint64_t device_;
+    std::uint64_t device_;  // the file system it is on
 };
 
 // Writes the file as WriteLinesFile does, except where the text would take the file's place

@@ -93,15 +93,7 @@ TEST_F(WriteLinesFileTest, WritesThroughASymbolicLink) {
 }
 
 // Prepared files: complete beside their targets, in place only after the commit's flush.
-class PreparedLinesFileTest : public WriteLinesFileTest {
-protected:
-    // The one entry of the folder besides `except`: the prepared file's temporary.
-    std::string OnlyOtherEntry(const std::string& except) const {
-        std::set<std::string> names = Entries(folder());
-        names.erase(except);
-        return names.size() == 1 ? *names.begin() : std::string();
-    }
-};
+using PreparedLinesFileTest = WriteLinesFileTest;
 
 TEST_F(PreparedLinesFileTest, TargetsChangeOnlyAtTheCommit) {
     const auto created = folder() / "created.txt";
@@ -109,13 +101,14 @@ TEST_F(PreparedLinesFileTest, TargetsChangeOnlyAtTheCommit) {
     WriteBytes(replaced, std::string(5000, 'x'));
     std::filesystem::permissions(replaced, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::vector<PendingLinesFile> pending;
+    const mode_t previous = ::umask(027);
     for (const auto& file : {created, replaced}) {
         std::optional<PendingLinesFile> prepared = PrepareLinesFile(file, lines_);
         ASSERT_TRUE(prepared.has_value());
-        EXPECT_EQ(ReadBytes(prepared->temporary()), bytes_);
         EXPECT_EQ(prepared->shown(), file);
         pending.push_back(std::move(*prepared));
     }
+    ::umask(previous);
     EXPECT_FALSE(std::filesystem::exists(created));
     EXPECT_EQ(ReadBytes(replaced), std::string(5000, 'x'));
 
@@ -126,20 +119,24 @@ TEST_F(PreparedLinesFileTest, TargetsChangeOnlyAtTheCommit) {
     EXPECT_EQ(ReadBytes(replaced), bytes_);
     EXPECT_EQ(std::filesystem::status(replaced).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    struct stat status {};
+    ASSERT_EQ(::stat(created.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);  // as a plain create under the umask
     pending.clear();  // committed files are not removed with their records
     EXPECT_EQ(Entries(folder()), (std::set<std::string>{"created.txt", "replaced.txt"}));
 }
 
-TEST_F(PreparedLinesFileTest, UncommittedFileLeavesNothingBehind) {
-    const auto file = folder() / "result.txt";
-    WriteBytes(file, "old");
+TEST_F(PreparedLinesFileTest, UncommittedFilesLeaveNothingBehind) {
+    const auto replaced = folder() / "result.txt";
+    WriteBytes(replaced, "old");
     {
-        std::optional<PendingLinesFile> prepared = PrepareLinesFile(file, lines_);
-        ASSERT_TRUE(prepared.has_value());
+        std::optional<PendingLinesFile> created = PrepareLinesFile(folder() / "new.txt", lines_);
+        std::optional<PendingLinesFile> prepared = PrepareLinesFile(replaced, lines_);
+        ASSERT_TRUE(created.has_value() && prepared.has_value());
         std::optional<PendingLinesFile> moved = std::move(prepared);
-        EXPECT_NE(OnlyOtherEntry("result.txt"), "");
+        EXPECT_GT(Entries(folder()).size(), 1u);  // the replacing text waits beside the file
     }
-    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(ReadBytes(replaced), "old");
     EXPECT_EQ(Entries(folder()), std::set<std::string>{"result.txt"});
 }
 
