@@ -62,7 +62,7 @@ FileRecord Assess(const Workbook& book) {
                 record.exceeds[i] = ExceedsLimit(kQuantities[i], value, book.DecimalSeparator);
         }
     } catch (const std::exception& error) {
-        return FailedRecord(FileStatus::AssessmentFailed, Utf8FromGbk(error.what()));
+        return FailedRecord(FileStatus::AssessmentFailed, Utf8MessageFromGbk(error.what()));
     }
     return record;
 }
@@ -77,7 +77,10 @@ fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& setting
     return ExportFilePath(folder / (name + ".result"));
 }
 
-FileEvaluator::FileEvaluator(const EvaluationSettings& settings) : settings_(settings) {
+FileEvaluator::FileEvaluator(const EvaluationSettings& settings)
+    : settings_(settings),
+      importFailureMessage_(Utf8FromGbk(kImportFailureText)),
+      computeFailureMessage_(Utf8FromGbk(kComputeFailureText)) {
     FillStartupContents(fresh_);
     fresh_.DecimalSeparator = settings.decimalSeparator;
     SwitchToCycle(fresh_, settings.cycleModes);
@@ -89,13 +92,13 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
     try {
         ImportTestData(book_, input);
     } catch (...) {
-        return FailedRecord(FileStatus::ImportFailed, Utf8FromGbk(kImportFailureText));
+        return FailedRecord(FileStatus::ImportFailed, importFailureMessage_);
     }
     book_.state.PmText = settings_.pmText;
     try {
         ComputeResultSheet(book_);
     } catch (...) {
-        return FailedRecord(FileStatus::ComputeFailed, Utf8FromGbk(kComputeFailureText));
+        return FailedRecord(FileStatus::ComputeFailed, computeFailureMessage_);
     }
     std::optional<PendingLinesFile> resultFile;
     try {

@@ -41,6 +41,9 @@ public:
 
 private:
     const EvaluationSettings& settings_;
+    // The window's failure texts in UTF-8, converted once.
+    std::string importFailureMessage_;
+    std::string computeFailureMessage_;
     Workbook fresh_;
     Workbook book_;  // the file in work; reused so that its cells keep their storage
     std::vector<std::string> exportLines_;  // reused likewise

@@ -64,4 +64,14 @@ std::string Utf8FromGbk(std::string_view gbk) {
     return Convert(gbk, "UTF-8", kGbk, kReplacementUtf8);
 }
 
+std::string Utf8MessageFromGbk(std::string_view gbk) {
+    try {
+        return Utf8FromGbk(gbk);
+    } catch (const std::runtime_error&) {  // no converter, e.g. when no file can be opened
+        std::string message(gbk);
+        std::replace_if(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }, '?');
+        return message;
+    }
+}
+
 }  // namespace emission::batch

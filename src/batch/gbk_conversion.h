@@ -15,4 +15,8 @@ std::string GbkFrom(std::string_view text, const char* characterSet);
 // Code page 936 to UTF-8; a byte that starts no character of code page 936 becomes U+FFFD.
 std::string Utf8FromGbk(std::string_view gbk);
 
+// A message for the output: Utf8FromGbk where the converter is at hand, else the text with every
+// byte outside ASCII as "?", so that reporting one file's failure never fails in turn.
+std::string Utf8MessageFromGbk(std::string_view gbk);
+
 }  // namespace emission::batch

@@ -1,6 +1,7 @@
 // emission-batch: the calculator's import, compute, export and limit assessment for many files
 // from the command line, without a window.
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "batch/batch_options.h"
@@ -10,5 +11,10 @@ int main(int argc, char* argv[]) {
     const emission::batch::ParsedCommandLine command = emission::batch::ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (!command.options)
         return command.exitStatus;
-    return emission::batch::RunBatch(*command.options, stdout, stderr);
+    try {
+        return emission::batch::RunBatch(*command.options, stdout, stderr);
+    } catch (const std::exception& error) {  // the run could not start, e.g. no character converter
+        std::fprintf(stderr, "emission-batch: %s\n", error.what());
+        return 1;
+    }
 }

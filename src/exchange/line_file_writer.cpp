@@ -1,12 +1,15 @@
 #include "exchange/line_file_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -196,6 +199,31 @@ bool PlaceTemporary(TemporaryFile& temporary, const fs::path& target, const stru
     return temporary.flushAndTakePlaceOf(target, shown);
 }
 
+// Files without a name stay open until their commit. They may hold at most half of the
+// descriptors the process may have open; beyond that, new files get named temporary files, which
+// are closed until their commit.
+class UnnamedFileSlots {
+public:
+    static bool take() {
+        static const long budget = Budget();
+        if (open_.fetch_add(1) < budget)
+            return true;
+        open_.fetch_sub(1);
+        return false;
+    }
+    static void give() { open_.fetch_sub(1); }
+
+private:
+    static long Budget() {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 0;
+        return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<long>::max()
+                                               : static_cast<long>(limit.rlim_cur / 2);
+    }
+    static inline std::atomic<long> open_{0};
+};
+
 // A new file's text in a file without a name in the target's folder, to be linked under the
 // target's name by CommitLinesFiles: cheaper than naming a temporary file and renaming it, as the
 // folder changes once instead of three times. Linux only, where the file system supports it and
@@ -203,16 +231,18 @@ bool PlaceTemporary(TemporaryFile& temporary, const fs::path& target, const stru
 std::optional<PendingLinesFile> CreateUnnamed(const fs::path& target, const std::string& text, const fs::path& shown) {
 #ifdef O_TMPFILE
     static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
-    if (!linkable)
+    if (!linkable || !UnnamedFileSlots::take())
         return std::nullopt;
     Descriptor unnamed(::open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
-    if (!unnamed.isOpen())
-        return std::nullopt;
     struct stat own {};
-    if (::fstat(unnamed.get(), &own) != 0)
+    if (!unnamed.isOpen() || ::fstat(unnamed.get(), &own) != 0) {
+        UnnamedFileSlots::give();
         return std::nullopt;
-    if (const std::error_code error = WriteAll(unnamed.get(), text))
+    }
+    if (const std::error_code error = WriteAll(unnamed.get(), text)) {
+        UnnamedFileSlots::give();
         throw FileWriteError(Step::Write, shown, error);
+    }
     return PendingLinesFile(fs::path(), unnamed.release(), target, shown, own.st_dev);
 #else
     (void)target, (void)text, (void)shown;
@@ -346,8 +376,10 @@ PendingLinesFile& PendingLinesFile::operator=(PendingLinesFile&& other) noexcept
 PendingLinesFile::~PendingLinesFile() { release(); }
 
 void PendingLinesFile::release() {
-    if (unnamedDescriptor_ >= 0)
+    if (unnamedDescriptor_ >= 0) {
         ::close(std::exchange(unnamedDescriptor_, -1));  // a file without a name goes with it
+        UnnamedFileSlots::give();
+    }
     if (!temporary_.empty())
         ::unlink(std::exchange(temporary_, fs::path()).c_str());
 }

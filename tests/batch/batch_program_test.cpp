@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -121,6 +123,26 @@ TEST_F(BatchProgram, RecordsFollowTheInputOrderAcrossManyFilesAndWorkers) {
         ASSERT_EQ(record["file"], Path(name));
         ASSERT_EQ(record["status"], i % 7 == 3 ? "import failed" : "ok") << name;
     }
+}
+
+// Result files wait open for their shared flush; a low limit on open files must not make any
+// file fail.
+TEST_F(BatchProgram, ALowLimitOnOpenFilesFailsNoFile) {
+    const std::string good = ReadBytes(DataFile("import_13_lf.txt"));
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i)
+        Input("f" + std::to_string(i) + ".txt", good);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit low = previous;
+    low.rlim_cur = 32;  // the spawned program inherits it
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const auto run = RunBatchProgram(folder(), {"--jobs", "2", "--quiet", folder().string()});
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &previous), 0);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out.size(), std::string(kCsvHeading).size()) << "some files failed";
+    EXPECT_EQ(ReadBytes(folder() / "f299.result.txt"), ExpectedExport(DataFile("import_13_lf.txt")));
+    EXPECT_EQ(Entries(folder()).size(), 2u * kFiles);  // inputs and results, no temporary file
 }
 
 TEST_F(BatchProgram, JsonLinesAndQuietRecords) {
