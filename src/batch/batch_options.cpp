@@ -34,8 +34,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "Evaluates test-bench data files as the emission calculator's window does: for each file, the "
         "import, the compute and the export to <name>.result.txt, then the comparison with the Euro II "
         "limits. One record per file goes to standard output. A FILE that is a folder stands for every "
-        "*.txt directly in it, except *.result.txt. Exit status: 0 when every file succeeded, 1 when any "
-        "failed, 2 for a wrong command line.",
+        "*.txt directly in it, except *.result.txt. A result file reaches the disk whole before it takes "
+        "its name, and its record follows. Exit status: 0 when every file succeeded, 1 when any failed, 2 "
+        "for a wrong command line.",
         "emission-batch");
     app.set_version_flag("--version", "emission-batch " EMISSION_VERSION);
     app.add_option("FILE", options.files, "data file or folder of data files")->required()->type_name("");
