@@ -1,5 +1,6 @@
 #include "exchange/import_file.h"
 
+#include <array>
 #include <istream>
 #include <string>
 #include <system_error>
@@ -58,10 +59,13 @@ void ImportTestData(Workbook& book, std::istream& text) {
     const int modeCount = book.state.ModeCount;
     const ImportLines lines = ReadImportLines(text, modeCount);
     const ImportColumns columns = FindImportColumns(lines.heading);
+    std::vector<std::array<std::string_view, kImportedRowCount>> fields(static_cast<std::size_t>(modeCount));
+    for (int mode = 1; mode <= modeCount; ++mode)
+        TabFields(lines.modes[mode - 1], columns, fields[mode - 1]);
     // Row by row, each row mode by mode.
     for (int row = 1; row <= kImportedRowCount; ++row)
         for (int mode = 1; mode <= modeCount; ++mode)
-            book.StringGrid1.setText(mode, row, TabField(lines.modes[mode - 1], columns[row - 1]));
+            book.StringGrid1.setText(mode, row, fields[mode - 1][row - 1]);
 }
 
 void ImportTestData(Workbook& book, const std::filesystem::path& file) {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace emission {
 
-// Field `index` (from 0) of a tab-separated line: the text that a tab closes after `index`
-// earlier tabs. The text after the last tab is never a field, so a line with fewer than
-// index + 1 tabs gives the empty text.
-std::string_view TabField(std::string_view line, int index);
+// Fields of a tab-separated line, in one pass over it: fields[k] becomes field indexes[k] (from
+// 0), the text that a tab closes after that many earlier tabs. The text after the last tab is
+// never a field, so an index past the last closed field gives the empty text. Indexes may come
+// in any order and repeat.
+void TabFields(std::string_view line, std::span<const int> indexes, std::span<std::string_view> fields);
 
 }  // namespace emission

@@ -49,7 +49,7 @@ struct FieldCase {
     std::string field;
 };
 
-TEST(TabField, GivesOnlyFieldsThatATabCloses) {
+TEST(TabFields, GivesOnlyFieldsThatATabCloses) {
     const FieldCase cases[] = {
         {"a\tb\tc\t", 0, "a"},
         {"a\tb\tc\t", 2, "c"},
@@ -61,8 +61,20 @@ TEST(TabField, GivesOnlyFieldsThatATabCloses) {
         {"abc", 0, ""},
         {"\xD6\xD0\t\xCE\xC4\t", 1, "\xCE\xC4"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TabField(c.line, c.index), c.field) << "line \"" << c.line << "\", field " << c.index;
+    for (const auto& c : cases) {
+        std::string_view field = "not written";
+        TabFields(c.line, std::span(&c.index, 1), std::span(&field, 1));
+        EXPECT_EQ(field, c.field) << "line \"" << c.line << "\", field " << c.index;
+    }
+}
+
+TEST(TabFields, TakesIndexesInAnyOrderAndRepeated) {
+    const int indexes[] = {3, 0, 5, 3, 1, 9};
+    std::string_view fields[6];
+    TabFields("f0\tf1\tf2\tf3\tf4\tf5\tf6", indexes, fields);
+    const std::string_view expected[] = {"f3", "f0", "f5", "f3", "f1", ""};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(fields[k], expected[k]) << "index " << indexes[k];
 }
 
 }  // namespace
