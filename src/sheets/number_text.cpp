@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "sheets/decimal_digits.h"
+#include "sheets/digit_blocks.h"
 #include "sheets/exact_decimal.h"
 
 namespace emission {
@@ -44,6 +45,14 @@ const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
     }();
     return table;
 }
+
+constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
+    std::array<std::uint64_t, 20> table{};
+    table[0] = 1;
+    for (int i = 1; i < 20; ++i)
+        table[i] = table[i - 1] * 10;
+    return table;
+}();
 
 constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
 
@@ -116,8 +125,16 @@ Ext ScaleExactly(std::uint64_t integer, int power10) {
 }
 
 // Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
-// returns where they end.
-const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& integer) {
+// returns where they end: eight at a time while the next eight bytes are all digits, then one by one.
+[[gnu::always_inline]] inline const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& integer) {
+    using namespace digit_blocks;
+    while (end - p >= 8) {
+        const std::uint64_t block = Load(p);
+        if (!AllDigits(block))
+            break;
+        integer = integer * 100000000 + ValueOfEight(block);
+        p += 8;
+    }
     for (; p != end; ++p) {
         const auto digit = static_cast<unsigned>(*p - '0');
         if (digit > 9)
@@ -272,14 +289,6 @@ struct KeptDigits {
     int length;
     int exponent;
 };
-
-constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
-    std::array<std::uint64_t, 20> table{};
-    table[0] = 1;
-    for (int i = 1; i < 20; ++i)
-        table[i] = table[i - 1] * 10;
-    return table;
-}();
 
 constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
