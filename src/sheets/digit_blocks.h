@@ -50,6 +50,10 @@ inline std::uint64_t EightDigitChars(std::uint32_t value) {
     return (highDigits | (pairs - highDigits * 10) << 8) + kZeroChars;
 }
 
+// How many of the eight characters at the end of a block of digit characters are '0'; the block
+// must hold some other digit.
+inline int ZeroCharsAtTheEnd(std::uint64_t block) { return std::countl_zero(block - kZeroChars) / 8; }
+
 // Writes the eight characters of a block from `out` on.
 inline void Store(char* out, std::uint64_t block) {
     if constexpr (std::endian::native == std::endian::big)

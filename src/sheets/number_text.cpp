@@ -282,13 +282,18 @@ Ext ParseNumber(std::string_view text, char decimalSeparator) {
 
 namespace {
 
-// Digits of a value rounded from its 18-digit form to `kept` digits, half away from zero on
-// the 18 digits, with trailing zeros dropped. A carry out of the first digit raises `exponent`.
+// The digits of a value rounded from its 18-digit form to `kept` digits, half away from zero on
+// the 18 digits: the text from the first digit on, the dropped places written as '0' and zeros
+// after them, with `length` up to the last nonzero digit. A carry out of the first digit raises
+// `exponent`.
 struct KeptDigits {
-    char text[20];
+    char text[32];  // 18 places, and room to copy 16 bytes from any of the first 16
     int length;
     int exponent;
 };
+
+constexpr std::uint64_t kTen8 = 100000000;
+constexpr std::uint64_t kTen16 = kTen8 * kTen8;
 
 constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -298,6 +303,26 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     }
     return pairs;
 }();
+
+// The 18 digits of `value` (10^17 <= value < 10^18) into `out`, zeros up to out[31] after them;
+// returns the count up to the last nonzero digit.
+int WriteEighteenDigits(char* out, std::uint64_t value) {
+    using namespace digit_blocks;
+    const std::uint64_t top = value / kTen16;  // 10..99
+    const std::uint64_t rest = value % kTen16;
+    const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(rest / kTen8));
+    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(rest % kTen8));
+    std::memcpy(out, &kDigitPairs[2 * top], 2);
+    Store(out + 2, high);
+    Store(out + 10, low);
+    Store(out + 18, kZeroChars);
+    Store(out + 24, kZeroChars);
+    if (low != kZeroChars)
+        return 18 - ZeroCharsAtTheEnd(low);
+    if (high != kZeroChars)
+        return 10 - ZeroCharsAtTheEnd(high);
+    return top % 10 == 0 ? 1 : 2;
+}
 
 // Number of decimal digits of `value` (1 for 0).
 int DigitCount(std::uint64_t value) {
@@ -335,13 +360,12 @@ int WriteUnsigned(char* out, std::uint64_t value) {
     result.exponent = decimal.exponent;
     if (rounded == 0)  // nothing kept and the first dropped digit below 5
         return result;
-    if (rounded == kPow10Int[kept]) {  // 99..9 carried into one more digit
-        rounded = 1;
+    std::uint64_t digits18 = rounded * divisor;
+    if (digits18 == kPow10Int[18]) {  // 99..9 carried into one more digit
+        digits18 = kPow10Int[17];
         ++result.exponent;
     }
-    while (rounded % 10 == 0)
-        rounded /= 10;
-    result.length = WriteUnsigned(result.text, rounded);
+    result.length = WriteEighteenDigits(result.text, digits18);
     return result;
 }
 
@@ -353,6 +377,11 @@ public:
     void Put(char c) { text_[length_++] = c; }
     void Put(const char* digits, int count) {
         std::memcpy(text_ + length_, digits, static_cast<std::size_t>(count));
+        length_ += count;
+    }
+    // The first `count` (at most 16) of the 16 bytes from `digits`; the buffer has room for all 16.
+    void PutUpTo16(const char* digits, int count) {
+        std::memcpy(text_ + length_, digits, 16);
         length_ += count;
     }
     void PutZeros(int count) {
@@ -397,18 +426,16 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
     if (e < -3 || e > 15) {
         out.PutScientific(digits, decimalSeparator, 1);
     } else if (e >= 1) {
-        const int integerLength = std::min(e, digits.length);
-        out.Put(digits.text, integerLength);
-        out.PutZeros(e - integerLength);
+        out.PutUpTo16(digits.text, e);  // the places up to the separator, zeros included
         if (digits.length > e) {
             out.Put(decimalSeparator);
-            out.Put(digits.text + e, digits.length - e);
+            out.PutUpTo16(digits.text + e, digits.length - e);
         }
     } else {
         out.Put('0');
         out.Put(decimalSeparator);
         out.PutZeros(-e);
-        out.Put(digits.text, digits.length);
+        out.PutUpTo16(digits.text, digits.length);
     }
     return out.Text();
 }
