@@ -35,8 +35,9 @@ constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10Bits = [] {
 }();
 
 // The same powers as values, made once: turning bits into an x87 value goes through memory
-// and stalls, which every parsed number would pay again.
-const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
+// and stalls, which every parsed number would pay again. Inlined with its callers: a call would
+// pass the x87 values through memory as well.
+[[gnu::always_inline]] inline const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
     static const std::array<Ext, kMaxExactPow10 + 1> table = [] {
         std::array<Ext, kMaxExactPow10 + 1> values;
         for (int i = 0; i <= kMaxExactPow10; ++i)
@@ -57,7 +58,7 @@ constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
 constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
 
 // value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
-inline Ext ScaleByExactPow10(Ext value, int power10) {
+[[gnu::always_inline]] inline Ext ScaleByExactPow10(Ext value, int power10) {
     const auto& pow10 = Pow10Values();
     return power10 >= 0 ? value * pow10[power10] : value / pow10[-power10];
 }
