@@ -380,13 +380,15 @@ public:
         std::memcpy(text_ + length_, digits, static_cast<std::size_t>(count));
         length_ += count;
     }
-    // The first `count` (at most 16) of the 16 bytes from `digits`; the buffer has room for all 16.
-    void PutUpTo16(const char* digits, int count) {
-        std::memcpy(text_ + length_, digits, 16);
+    // The first `count` of the kBlock bytes from `digits`, copied whole: the buffer has room.
+    template <int kBlock>
+    void PutPrefix(const char* digits, int count) {
+        std::memcpy(text_ + length_, digits, kBlock);
         length_ += count;
     }
+    // At most eight, written as eight.
     void PutZeros(int count) {
-        std::memset(text_ + length_, '0', static_cast<std::size_t>(count));
+        std::memcpy(text_ + length_, "00000000", 8);
         length_ += count;
     }
     // d<separator>ddd...E[-]x with at least `minExponentDigits` exponent digits.
@@ -427,16 +429,16 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
     if (e < -3 || e > 15) {
         out.PutScientific(digits, decimalSeparator, 1);
     } else if (e >= 1) {
-        out.PutUpTo16(digits.text, e);  // the places up to the separator, zeros included
+        out.PutPrefix<16>(digits.text, e);  // the places up to the separator, zeros included
         if (digits.length > e) {
             out.Put(decimalSeparator);
-            out.PutUpTo16(digits.text + e, digits.length - e);
+            out.PutPrefix<16>(digits.text + e, digits.length - e);
         }
     } else {
         out.Put('0');
         out.Put(decimalSeparator);
         out.PutZeros(-e);
-        out.PutUpTo16(digits.text, digits.length);
+        out.PutPrefix<16>(digits.text, digits.length);
     }
     return out.Text();
 }
@@ -454,19 +456,25 @@ std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalS
     const int kept = std::min(decimal.exponent + 5, 18);
     const KeptDigits digits =
         decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0} : RoundTo(decimal, kept);
-    if (digits.length != 0 && decimal.negative)
-        out.Put('-');
-    const int integerLength = digits.length == 0 ? 0 : digits.exponent + 1;  // digits before the separator
-    if (integerLength <= 0) {
+    if (digits.length == 0) {  // nothing up to the fourth decimal
         out.Put('0');
-    } else {
-        const int written = std::min(integerLength, digits.length);
-        out.Put(digits.text, written);
-        out.PutZeros(integerLength - written);
+        out.Put(decimalSeparator);
+        out.PutZeros(4);
+        return out.Text();
     }
-    out.Put(decimalSeparator);
-    for (int position = integerLength; position < integerLength + 4; ++position)
-        out.Put(position >= 0 && position < digits.length ? digits.text[position] : '0');
+    if (decimal.negative)
+        out.Put('-');
+    const int integerLength = digits.exponent + 1;  // places before the separator, at most 18
+    if (integerLength > 0) {
+        out.PutPrefix<24>(digits.text, integerLength);
+        out.Put(decimalSeparator);
+        out.PutPrefix<4>(digits.text + integerLength, 4);
+    } else {  // 0.0ddd down to 0.000d
+        out.Put('0');
+        out.Put(decimalSeparator);
+        out.PutZeros(-integerLength);
+        out.PutPrefix<4>(digits.text, 4 + integerLength);
+    }
     return out.Text();
 }
 

@@ -15,6 +15,7 @@
 #include "c_library_digits.h"
 #include "extended/x87_extended.h"
 #include "number_text_reference.h"
+#include "output_form_reference.h"
 #include "sheets/decimal_digits.h"
 #include "sheets/exact_decimal.h"
 
@@ -488,6 +489,43 @@ TEST(NumberText, OutputFormsWriteTheGivenSeparator) {
 
 // Either output form reads back under the same separator, and writing the value read back gives
 // the same text again.
+// Both output forms against the plain reference on the C library's digits, with both separators:
+// values over the whole range, realistic ones, and values at the rounding steps of either form
+// (a 4, 5 or a run of 9s where the kept digits end, the neighbours one and two units away) and
+// at the ends of the positional form.
+TEST(NumberText, OutputFormsMatchThePlainReference) {
+    std::mt19937_64 random(1815);
+    std::uniform_real_distribution<double> realistic(-1000.0, 1000.0);
+    std::vector<long double> values;
+    for (int i = 0; i < 50000; ++i) {
+        values.push_back(RandomExtended(random));
+        values.push_back(realistic(random) * std::pow(10.0L, static_cast<int>(random() % 30) - 10));
+    }
+    const char* const steps[] = {"5", "4", "49", "50", "9", "99999", "999999999999999999"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(1 + random() % 9);
+        const int kept = static_cast<int>(random() % 19);
+        while (static_cast<int>(digits.size()) < kept)
+            digits += static_cast<char>('0' + random() % 10);
+        digits += steps[random() % std::size(steps)];
+        const std::string text = "0." + digits + "E" + std::to_string(static_cast<int>(random() % 36) - 12);
+        const long double value = std::strtold(text.c_str(), nullptr);
+        for (const long double near : {value, std::nextafter(value, 0.0L), std::nextafter(value, 1E30L),
+                                       std::nextafter(std::nextafter(value, 0.0L), 0.0L)})
+            values.push_back(random() % 2 == 0 ? near : -near);
+    }
+    for (const long double edge : {1E15L, 1E-4L, 1E18L, 9.5E-5L, 0.00005L, 999999999999999.5L})
+        values.insert(values.end(), {edge, std::nextafter(edge, 0.0L), std::nextafter(edge, 1E30L)});
+    for (const long double value : values) {
+        for (const char separator : {'.', ','}) {
+            ASSERT_EQ(FormatGeneral(value, separator), reference::FormatGeneralByDigitText(value, separator))
+                << ExactDigits(value);
+            ASSERT_EQ(FormatFixed4(value, separator), reference::FormatFixed4ByDigitText(value, separator))
+                << ExactDigits(value);
+        }
+    }
+}
+
 TEST(NumberText, OutputFormsReadBack) {
     std::mt19937_64 random(4932);
     std::uniform_real_distribution<double> realistic(-1000.0, 1000.0);
