@@ -55,6 +55,8 @@ constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
     return table;
 }();
 
+constexpr std::uint64_t kTen8 = kPow10Int[8];
+
 constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
 
 // value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
@@ -133,7 +135,7 @@ Ext ScaleExactly(std::uint64_t integer, int power10) {
         const std::uint64_t block = Load(p);
         if (!AllDigits(block))
             break;
-        integer = integer * 100000000 + ValueOfEight(block);
+        integer = integer * kTen8 + ValueOfEight(block);
         p += 8;
     }
     for (; p != end; ++p) {
@@ -293,7 +295,6 @@ struct KeptDigits {
     int exponent;
 };
 
-constexpr std::uint64_t kTen8 = 100000000;
 constexpr std::uint64_t kTen16 = kTen8 * kTen8;
 
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -371,7 +372,10 @@ int WriteUnsigned(char* out, std::uint64_t value) {
 }
 
 // The text of one number, built in place: at most a sign, 18 digits, a separator, a few zeros
-// and an exponent of "E-4951".
+// and an exponent of "E-4951". Digits and zeros go in as whole blocks of up to 24 bytes that may
+// reach past the text's end: at most to byte 33 (the general form's fraction, 16 bytes from
+// byte 17).
+static_assert(std::tuple_size_v<NumberBuffer> >= 33);
 class NumberWriter {
 public:
     explicit NumberWriter(NumberBuffer& buffer) : text_(buffer.data()) {}
@@ -386,7 +390,7 @@ public:
         std::memcpy(text_ + length_, digits, kBlock);
         length_ += count;
     }
-    // At most eight, written as eight.
+    // Up to eight zeros: eight are written, `count` of them kept.
     void PutZeros(int count) {
         std::memcpy(text_ + length_, "00000000", 8);
         length_ += count;
