@@ -1,6 +1,7 @@
 #include "sheets/sheet.h"
 
 #include <cstring>
+#include <string>
 #include <stdexcept>
 
 namespace emission {
@@ -45,7 +46,7 @@ void Sheet::setText(int col, int row, std::string_view text) {
     std::string& cell = cells[col];
     const std::size_t size = text.size();
     if (size <= cell.size()) {
-        std::memmove(cell.data(), text.data(), size);
+        std::char_traits<char>::move(cell.data(), text.data(), size);  // also an empty view without data
         cell.resize(size);
     } else if (size <= cell.capacity()) {
         cell.resize(size);  // the storage stays; a longer text cannot lie in it

@@ -54,6 +54,9 @@ TEST(SheetTest, OverwritesACellWithTextsOfEveryLength) {
     EXPECT_EQ(sheet.text(2, 3), longText + longText);
     sheet.setText(2, 3, "");
     EXPECT_EQ(sheet.text(2, 3), "");
+    sheet.setText(2, 3, "12");
+    sheet.setText(2, 3, std::string_view());  // no data at all
+    EXPECT_EQ(sheet.text(2, 3), "");
     sheet.setText(2, 3, "7.5");
     EXPECT_EQ(sheet.text(2, 3), "7.5");
     EXPECT_EQ(sheet.text(2, 3).size(), 3u);
