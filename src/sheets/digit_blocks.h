@@ -20,9 +20,9 @@ inline std::uint64_t Load(const char* p) {
     return block;
 }
 
-// Whether all eight bytes are digit characters ('0'..'9'): every high half 3, and adding 6 to
-// the byte does not reach the next sixteen. A carry out of a byte can only come from one whose
-// high half is no 3.
+// Whether all eight bytes are digit characters ('0'..'9'): each byte's high half is 3, and
+// stays 3 when 6 is added (0x30..0x39, not 0x3a..0x3f). A carry out of a byte can only come from
+// one whose high half is no 3, which fails the test itself.
 inline bool AllDigits(std::uint64_t block) {
     constexpr std::uint64_t kHighHalves = 0xf0 * kEachByte;
     return ((block & kHighHalves) | (((block + 0x06 * kEachByte) & kHighHalves) >> 4)) == 0x33 * kEachByte;
@@ -43,7 +43,7 @@ inline std::uint64_t ValueOfEight(std::uint64_t block) {
 inline std::uint64_t EightDigitChars(std::uint32_t value) {
     // Two halves of four digits in the 32-bit lanes, then pairs in 16-bit lanes, then digits in
     // bytes; each step divides every lane at once by a multiplication that is exact in its range.
-    std::uint64_t quads = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
+    const std::uint64_t quads = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
     const std::uint64_t highPairs = ((quads * 10486) >> 20) & 0x0000007f0000007fULL;  // / 100
     const std::uint64_t pairs = highPairs | (quads - highPairs * 100) << 16;
     const std::uint64_t highDigits = ((pairs * 103) >> 10) & 0x000f000f000f000fULL;  // / 10
