@@ -4,8 +4,9 @@
 // - a text it accepts is in the grammar, and its value is bit for bit that of the plain digit
 //   loop, and, where the digits read as one integer stay below 2^64, that of the C library's
 //   correctly rounded strtold on the same decimal number;
-// - both output forms of that value read back: the general form to a value that writes the same
-//   text again, and likewise the fixed form.
+// - both output forms of that value are those worked out the plain way from the C library's digits,
+//   and read back: the general form to a value that writes the same text again, and likewise the
+//   fixed form.
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -18,6 +19,7 @@
 
 #include "extended/x87_extended.h"
 #include "number_text_reference.h"
+#include "output_form_reference.h"
 #include "sheets/number_text.h"
 
 namespace {
@@ -74,10 +76,15 @@ void CheckAgainstReferences(std::string_view text, char separator, const long do
     }
 }
 
-// The written text reads back, and writing the value read back gives that text again.
-template <typename Format>
-void ExpectReadsBack(Format format, long double value, char separator, std::string_view input) {
+// The written text is the reference's, reads back, and writing the value read back gives that
+// text again.
+template <typename Format, typename Reference>
+void ExpectWrittenAndReadBack(Format format, Reference reference, long double value, char separator,
+                              std::string_view input) {
     const std::string written = format(FromX87(value), separator);
+    const std::string expected = reference(value, separator);
+    if (written != expected)
+        Fail("written text differs from the plain reference", input, written + " instead of " + expected);
     long double reread;
     try {
         reread = ToX87(emission::ParseNumber(written, separator));
@@ -105,10 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckAgainstReferences(text, separator, &value);
-    ExpectReadsBack(emission::FormatGeneral, value, separator, text);
+    ExpectWrittenAndReadBack(emission::FormatGeneral, emission::reference::FormatGeneralByDigitText, value, separator,
+                             text);
     // Eighteen digits of the largest value round up past it (1.18973149535723177E4932): the one
     // fixed-form text that lies beyond the range.
     if (std::fabs(value) != LDBL_MAX)
-        ExpectReadsBack(emission::FormatFixed4, value, separator, text);
+        ExpectWrittenAndReadBack(emission::FormatFixed4, emission::reference::FormatFixed4ByDigitText, value,
+                                 separator, text);
     return 0;
 }

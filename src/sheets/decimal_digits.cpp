@@ -270,8 +270,8 @@ std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
     if (s >= 0 && s <= kMaxSmallPow5 && droppedExactly >= 1 && droppedExactly <= 127) {
         const u128 product = static_cast<u128>(v.significand) * kSmallPow5[s];
         const u128 integer = product >> droppedExactly;
-        const u128 fraction = product & ((static_cast<u128>(1) << droppedExactly) - 1);
-        const u128 half = static_cast<u128>(1) << (droppedExactly - 1);
+        const u128 fraction = product << (128 - droppedExactly);  // the dropped bits, from the top
+        const u128 half = static_cast<u128>(1) << 127;
         const bool up = fraction > half || (fraction == half && (integer & 1) != 0);
         return FitUnsigned64(integer + (up ? 1 : 0));
     }

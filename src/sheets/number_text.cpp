@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "sheets/decimal_digits.h"
+#include "sheets/digit_blocks.h"
 #include "sheets/exact_decimal.h"
 
 namespace emission {
@@ -34,8 +35,9 @@ constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10Bits = [] {
 }();
 
 // The same powers as values, made once: turning bits into an x87 value goes through memory
-// and stalls, which every parsed number would pay again.
-const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
+// and stalls, which every parsed number would pay again. Inlined with its callers: a call would
+// pass the x87 values through memory as well.
+[[gnu::always_inline]] inline const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
     static const std::array<Ext, kMaxExactPow10 + 1> table = [] {
         std::array<Ext, kMaxExactPow10 + 1> values;
         for (int i = 0; i <= kMaxExactPow10; ++i)
@@ -45,10 +47,20 @@ const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
     return table;
 }
 
+constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
+    std::array<std::uint64_t, 20> table{};
+    table[0] = 1;
+    for (int i = 1; i < 20; ++i)
+        table[i] = table[i - 1] * 10;
+    return table;
+}();
+
+constexpr std::uint64_t kTen8 = kPow10Int[8];
+
 constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
 
 // value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
-inline Ext ScaleByExactPow10(Ext value, int power10) {
+[[gnu::always_inline]] inline Ext ScaleByExactPow10(Ext value, int power10) {
     const auto& pow10 = Pow10Values();
     return power10 >= 0 ? value * pow10[power10] : value / pow10[-power10];
 }
@@ -116,8 +128,16 @@ Ext ScaleExactly(std::uint64_t integer, int power10) {
 }
 
 // Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
-// returns where they end.
-const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& integer) {
+// returns where they end: eight at a time while the next eight bytes are all digits, then one by one.
+[[gnu::always_inline]] inline const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& integer) {
+    using namespace digit_blocks;
+    while (end - p >= 8) {
+        const std::uint64_t block = Load(p);
+        if (!AllDigits(block))
+            break;
+        integer = integer * kTen8 + ValueOfEight(block);
+        p += 8;
+    }
     for (; p != end; ++p) {
         const auto digit = static_cast<unsigned>(*p - '0');
         if (digit > 9)
@@ -265,21 +285,17 @@ Ext ParseNumber(std::string_view text, char decimalSeparator) {
 
 namespace {
 
-// Digits of a value rounded from its 18-digit form to `kept` digits, half away from zero on
-// the 18 digits, with trailing zeros dropped. A carry out of the first digit raises `exponent`.
+// The digits of a value rounded from its 18-digit form to `kept` digits, half away from zero on
+// the 18 digits: the text from the first digit on, the dropped places written as '0' and zeros
+// after them, with `length` up to the last nonzero digit. A carry out of the first digit raises
+// `exponent`.
 struct KeptDigits {
-    char text[20];
+    char text[32];  // 18 places, and room to copy 16 bytes from any of the first 16
     int length;
     int exponent;
 };
 
-constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
-    std::array<std::uint64_t, 20> table{};
-    table[0] = 1;
-    for (int i = 1; i < 20; ++i)
-        table[i] = table[i - 1] * 10;
-    return table;
-}();
+constexpr std::uint64_t kTen16 = kTen8 * kTen8;
 
 constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -289,6 +305,26 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     }
     return pairs;
 }();
+
+// The 18 digits of `value` (10^17 <= value < 10^18) into `out`, zeros up to out[31] after them;
+// returns the count up to the last nonzero digit.
+int WriteEighteenDigits(char* out, std::uint64_t value) {
+    using namespace digit_blocks;
+    const std::uint64_t top = value / kTen16;  // 10..99
+    const std::uint64_t rest = value % kTen16;
+    const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(rest / kTen8));
+    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(rest % kTen8));
+    std::memcpy(out, &kDigitPairs[2 * top], 2);
+    Store(out + 2, high);
+    Store(out + 10, low);
+    Store(out + 18, kZeroChars);
+    Store(out + 24, kZeroChars);
+    if (low != kZeroChars)
+        return 18 - ZeroCharsAtTheEnd(low);
+    if (high != kZeroChars)
+        return 10 - ZeroCharsAtTheEnd(high);
+    return top % 10 == 0 ? 1 : 2;
+}
 
 // Number of decimal digits of `value` (1 for 0).
 int DigitCount(std::uint64_t value) {
@@ -326,18 +362,20 @@ int WriteUnsigned(char* out, std::uint64_t value) {
     result.exponent = decimal.exponent;
     if (rounded == 0)  // nothing kept and the first dropped digit below 5
         return result;
-    if (rounded == kPow10Int[kept]) {  // 99..9 carried into one more digit
-        rounded = 1;
+    std::uint64_t digits18 = rounded * divisor;
+    if (digits18 == kPow10Int[18]) {  // 99..9 carried into one more digit
+        digits18 = kPow10Int[17];
         ++result.exponent;
     }
-    while (rounded % 10 == 0)
-        rounded /= 10;
-    result.length = WriteUnsigned(result.text, rounded);
+    result.length = WriteEighteenDigits(result.text, digits18);
     return result;
 }
 
 // The text of one number, built in place: at most a sign, 18 digits, a separator, a few zeros
-// and an exponent of "E-4951".
+// and an exponent of "E-4951". Digits and zeros go in as whole blocks of up to 24 bytes that may
+// reach past the text's end: at most to byte 33 (the general form's fraction, 16 bytes from
+// byte 17).
+static_assert(std::tuple_size_v<NumberBuffer> >= 33);
 class NumberWriter {
 public:
     explicit NumberWriter(NumberBuffer& buffer) : text_(buffer.data()) {}
@@ -346,8 +384,15 @@ public:
         std::memcpy(text_ + length_, digits, static_cast<std::size_t>(count));
         length_ += count;
     }
+    // The first `count` of the kBlock bytes from `digits`, copied whole: the buffer has room.
+    template <int kBlock>
+    void PutPrefix(const char* digits, int count) {
+        std::memcpy(text_ + length_, digits, kBlock);
+        length_ += count;
+    }
+    // Up to eight zeros: eight are written, `count` of them kept.
     void PutZeros(int count) {
-        std::memset(text_ + length_, '0', static_cast<std::size_t>(count));
+        std::memcpy(text_ + length_, "00000000", 8);
         length_ += count;
     }
     // d<separator>ddd...E[-]x with at least `minExponentDigits` exponent digits.
@@ -388,18 +433,16 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
     if (e < -3 || e > 15) {
         out.PutScientific(digits, decimalSeparator, 1);
     } else if (e >= 1) {
-        const int integerLength = std::min(e, digits.length);
-        out.Put(digits.text, integerLength);
-        out.PutZeros(e - integerLength);
+        out.PutPrefix<16>(digits.text, e);  // the places up to the separator, zeros included
         if (digits.length > e) {
             out.Put(decimalSeparator);
-            out.Put(digits.text + e, digits.length - e);
+            out.PutPrefix<16>(digits.text + e, digits.length - e);
         }
     } else {
         out.Put('0');
         out.Put(decimalSeparator);
         out.PutZeros(-e);
-        out.Put(digits.text, digits.length);
+        out.PutPrefix<16>(digits.text, digits.length);
     }
     return out.Text();
 }
@@ -417,19 +460,25 @@ std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalS
     const int kept = std::min(decimal.exponent + 5, 18);
     const KeptDigits digits =
         decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0} : RoundTo(decimal, kept);
-    if (digits.length != 0 && decimal.negative)
-        out.Put('-');
-    const int integerLength = digits.length == 0 ? 0 : digits.exponent + 1;  // digits before the separator
-    if (integerLength <= 0) {
+    if (digits.length == 0) {  // nothing up to the fourth decimal
         out.Put('0');
-    } else {
-        const int written = std::min(integerLength, digits.length);
-        out.Put(digits.text, written);
-        out.PutZeros(integerLength - written);
+        out.Put(decimalSeparator);
+        out.PutZeros(4);
+        return out.Text();
     }
-    out.Put(decimalSeparator);
-    for (int position = integerLength; position < integerLength + 4; ++position)
-        out.Put(position >= 0 && position < digits.length ? digits.text[position] : '0');
+    if (decimal.negative)
+        out.Put('-');
+    const int integerLength = digits.exponent + 1;  // places before the separator, at most 18
+    if (integerLength > 0) {
+        out.PutPrefix<24>(digits.text, integerLength);
+        out.Put(decimalSeparator);
+        out.PutPrefix<4>(digits.text + integerLength, 4);
+    } else {  // 0.0ddd down to 0.000d
+        out.Put('0');
+        out.Put(decimalSeparator);
+        out.PutZeros(-integerLength);
+        out.PutPrefix<4>(digits.text, 4 + integerLength);
+    }
     return out.Text();
 }
 

@@ -1,12 +1,24 @@
 #include "sheets/sheet.h"
 
+#include <cstring>
+#include <string>
 #include <stdexcept>
 
 namespace emission {
 
 namespace {
-const std::string kEmptyText;
+
+// A cell past the row's end: the row grows to it. Out of line, so that writing an existing cell,
+// the common case, needs no frame for this.
+[[gnu::noinline]] void SetBeyondRowEnd(std::vector<std::string>& cells, int col, std::string_view text) {
+    if (text.empty())
+        return;  // an unwritten cell already reads as empty
+    std::string copy(text);  // `text` may lie in this row, which the resize moves
+    cells.resize(static_cast<std::size_t>(col) + 1);
+    cells[static_cast<std::size_t>(col)] = std::move(copy);
 }
+
+}  // namespace
 
 Sheet::Sheet(int colCount, int rowCount) : colCount_(colCount), rowCount_(rowCount), rows_(rowCount) {
     if (colCount < 0 || rowCount < 0)
@@ -20,27 +32,28 @@ void Sheet::setColCount(int colCount) {
     colCount_ = colCount;
 }
 
-const std::string& Sheet::text(int col, int row) const {
-    if (row < 0 || row >= rowCount_ || col < 0)
-        return kEmptyText;
-    const auto& cells = rows_[row];
-    return static_cast<std::size_t>(col) < cells.size() ? cells[col] : kEmptyText;
-}
-
 void Sheet::setText(int col, int row, std::string_view text) {
     if (row < 0 || row >= rowCount_ || col < 0)
         throw std::out_of_range("cell outside the sheet");
     ++changeCount_;
     auto& cells = rows_[row];
     if (static_cast<std::size_t>(col) >= cells.size()) {
-        if (text.empty())
-            return;  // an unwritten cell already reads as empty
-        std::string copy(text);  // `text` may lie in this row, which the resize moves
-        cells.resize(col + 1);
-        cells[col] = std::move(copy);
+        SetBeyondRowEnd(cells, col, text);
         return;
     }
-    cells[col].assign(text);  // reuses the cell's storage
+    // Overwritten in place while the text fits the cell's storage, without the general
+    // replacement's checks; `text` may be a part of this very cell.
+    std::string& cell = cells[col];
+    const std::size_t size = text.size();
+    if (size <= cell.size()) {
+        std::char_traits<char>::move(cell.data(), text.data(), size);  // also an empty view without data
+        cell.resize(size);
+    } else if (size <= cell.capacity()) {
+        cell.resize(size);  // the storage stays; a longer text cannot lie in it
+        std::memcpy(cell.data(), text.data(), size);
+    } else {
+        cell.assign(text);
+    }
 }
 
 }  // namespace emission

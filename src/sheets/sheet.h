@@ -19,7 +19,13 @@ public:
     void setColCount(int colCount);
 
     // The text of a cell; the empty text for a cell never written (also beyond the column count).
-    const std::string& text(int col, int row) const;
+    // Inline: every number a calculation reads comes through here.
+    const std::string& text(int col, int row) const {
+        if (row < 0 || row >= rowCount_ || col < 0)
+            return kEmptyText;
+        const auto& cells = rows_[row];
+        return static_cast<std::size_t>(col) < cells.size() ? cells[col] : kEmptyText;
+    }
     // Any column from 0 up is accepted, also one beyond the current count (a hidden cell).
     void setText(int col, int row, std::string_view text);
 
@@ -28,6 +34,8 @@ public:
     std::uint64_t changeCount() const { return changeCount_; }
 
 private:
+    static inline const std::string kEmptyText;
+
     int colCount_;
     int rowCount_;
     std::vector<std::vector<std::string>> rows_;  // rows_[row][col]; a row grows as cells are written

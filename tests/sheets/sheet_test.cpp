@@ -36,6 +36,32 @@ TEST(SheetTest, CopiesACellOfTheSameRowWhileTheRowGrows) {
     EXPECT_EQ(sheet.text(1, 4), longText);
 }
 
+// A cell overwritten by a shorter, an equal and a longer text (within its storage and beyond),
+// also by a part of its own text.
+TEST(SheetTest, OverwritesACellWithTextsOfEveryLength) {
+    const std::string longText = "0123456789abcdefghijklmnopqrstuvwxyz";  // beyond any short-string buffer
+    Sheet sheet(14, 11);
+    sheet.setText(2, 3, longText);
+    sheet.setText(2, 3, std::string_view(sheet.text(2, 3)).substr(5));  // its own tail
+    EXPECT_EQ(sheet.text(2, 3), longText.substr(5));
+    sheet.setText(2, 3, std::string_view(sheet.text(2, 3)).substr(0, 20));  // its own head
+    EXPECT_EQ(sheet.text(2, 3), longText.substr(5, 20));
+    sheet.setText(2, 3, std::string_view(sheet.text(2, 3)).substr(3, 4));  // from its middle
+    EXPECT_EQ(sheet.text(2, 3), longText.substr(8, 4));
+    sheet.setText(2, 3, longText.substr(0, 30));  // longer again, within the storage
+    EXPECT_EQ(sheet.text(2, 3), longText.substr(0, 30));
+    sheet.setText(2, 3, longText + longText);  // beyond the storage
+    EXPECT_EQ(sheet.text(2, 3), longText + longText);
+    sheet.setText(2, 3, "");
+    EXPECT_EQ(sheet.text(2, 3), "");
+    sheet.setText(2, 3, "12");
+    sheet.setText(2, 3, std::string_view());  // no data at all
+    EXPECT_EQ(sheet.text(2, 3), "");
+    sheet.setText(2, 3, "7.5");
+    EXPECT_EQ(sheet.text(2, 3), "7.5");
+    EXPECT_EQ(sheet.text(2, 3).size(), 3u);
+}
+
 TEST(SheetTest, WritingOutsideTheRowsIsRefused) {
     Sheet sheet(2, 3);
     EXPECT_THROW(sheet.setText(0, 3, "x"), std::out_of_range);

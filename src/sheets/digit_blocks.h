@@ -1,0 +1,64 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+// Eight decimal digit characters at a time in one 64-bit word, the first character in the lowest
+// byte: reading a run of digits and writing a number's digits without a loop over the characters.
+namespace emission::digit_blocks {
+
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+inline constexpr std::uint64_t kZeroChars = 0x30 * kEachByte;  // "00000000"
+
+// Eight bytes from `p`, the first in the lowest byte.
+inline std::uint64_t Load(const char* p) {
+    std::uint64_t block;
+    std::memcpy(&block, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        block = __builtin_bswap64(block);
+    return block;
+}
+
+// Whether all eight bytes are digit characters ('0'..'9'): each byte's high half is 3, and
+// stays 3 when 6 is added (0x30..0x39, not 0x3a..0x3f). A carry out of a byte can only come from
+// one whose high half is no 3, which fails the test itself.
+inline bool AllDigits(std::uint64_t block) {
+    constexpr std::uint64_t kHighHalves = 0xf0 * kEachByte;
+    return ((block & kHighHalves) | (((block + 0x06 * kEachByte) & kHighHalves) >> 4)) == 0x33 * kEachByte;
+}
+
+// The value of eight digit characters read as one decimal number, the first the most
+// significant: neighbours joined to pairs, then pairs to the two halves in one multiplication each.
+inline std::uint64_t ValueOfEight(std::uint64_t block) {
+    std::uint64_t digits = block - kZeroChars;
+    digits = digits * 10 + (digits >> 8);  // pairs in the even bytes
+    constexpr std::uint64_t kPairMask = 0x000000ff000000ffULL;
+    return ((digits & kPairMask) * (100 + (1000000ULL << 32)) +
+            ((digits >> 16) & kPairMask) * (1 + (10000ULL << 32))) >>
+           32;
+}
+
+// The eight digit characters of `value` (below 10^8), leading zeros included.
+inline std::uint64_t EightDigitChars(std::uint32_t value) {
+    // Two halves of four digits in the 32-bit lanes, then pairs in 16-bit lanes, then digits in
+    // bytes; each step divides every lane at once by a multiplication that is exact in its range.
+    const std::uint64_t quads = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
+    const std::uint64_t highPairs = ((quads * 10486) >> 20) & 0x0000007f0000007fULL;  // / 100
+    const std::uint64_t pairs = highPairs | (quads - highPairs * 100) << 16;
+    const std::uint64_t highDigits = ((pairs * 103) >> 10) & 0x000f000f000f000fULL;  // / 10
+    return (highDigits | (pairs - highDigits * 10) << 8) + kZeroChars;
+}
+
+// How many of the eight characters at the end of a block of digit characters are '0'; the block
+// must hold some other digit.
+inline int ZeroCharsAtTheEnd(std::uint64_t block) { return std::countl_zero(block - kZeroChars) / 8; }
+
+// Writes the eight characters of a block from `out` on.
+inline void Store(char* out, std::uint64_t block) {
+    if constexpr (std::endian::native == std::endian::big)
+        block = __builtin_bswap64(block);
+    std::memcpy(out, &block, 8);
+}
+
+}  // namespace emission::digit_blocks
