@@ -18,9 +18,9 @@ namespace emission::batch {
 namespace {
 
 constexpr std::size_t kFlushedBytes = 1 << 16;
-// Result files flushed to the disk together: the flush costs about as much for a few hundred
-// files as for one, and the records wait for it.
-constexpr std::size_t kCommitGroupFiles = 256;
+// Result files flushed to the disk together: the flush costs about as much for a thousand files
+// as for one, and the records wait for it.
+constexpr std::size_t kCommitGroupFiles = 1024;
 
 EvaluationSettings SettingsOf(const BatchOptions& options) {
     EvaluationSettings settings;
