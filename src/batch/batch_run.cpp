@@ -79,7 +79,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         inputs.size(), workers,
         [&](std::size_t item, unsigned worker) { return evaluators[worker].evaluate(inputs.path(item)); },
         [&](std::size_t item, FileRecord& record) { group.add(item, std::move(record)); });
-    group.commit();
+    group.finish();
     const bool written = output.flush();
     line.finish(inputs.size());
     if (!written)

@@ -44,7 +44,8 @@ TEST_F(CommitGroupTest, RecordsGoOnInOrderOnlyOnceTheirFilesAreInPlace) {
     EXPECT_TRUE(delivered_.empty());
     EXPECT_FALSE(fs::exists(folder() / names[0]));
 
-    group.add(2, RecordWithFile(names[2]));  // the group is full
+    group.add(2, RecordWithFile(names[2]));  // the group is full and goes to be committed
+    group.finish();
     ASSERT_EQ(delivered_.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(delivered_[i].item, i);
@@ -52,6 +53,23 @@ TEST_F(CommitGroupTest, RecordsGoOnInOrderOnlyOnceTheirFilesAreInPlace) {
     EXPECT_EQ(delivered_[1].status, FileStatus::ImportFailed);
     EXPECT_TRUE(delivered_[2].fileInPlace);
     EXPECT_EQ(testing::ReadBytes(folder() / names[2]), "result of c.result.txt\r\n");
+}
+
+// Groups fill while earlier ones are still being committed; the records still come in order.
+TEST_F(CommitGroupTest, ManyGroupsHandOnEveryRecordOnceInOrder) {
+    constexpr std::size_t kRecords = 41;
+    CommitGroup group(4, [&](std::size_t item, const FileRecord& record) {
+        const bool inPlace = fs::exists(folder() / ("r" + std::to_string(item) + ".result.txt"));
+        delivered_.push_back({item, record.status, record.message, inPlace});
+    });
+    for (std::size_t item = 0; item < kRecords; ++item)
+        group.add(item, RecordWithFile("r" + std::to_string(item) + ".result.txt"));
+    group.finish();
+    ASSERT_EQ(delivered_.size(), kRecords);
+    for (std::size_t i = 0; i < kRecords; ++i) {
+        EXPECT_EQ(delivered_[i].item, i);
+        EXPECT_TRUE(delivered_[i].fileInPlace) << i;
+    }
 }
 
 TEST_F(CommitGroupTest, FileThatCannotTakeItsPlaceMakesItsRecordAnExportFailure) {
@@ -62,7 +80,7 @@ TEST_F(CommitGroupTest, FileThatCannotTakeItsPlaceMakesItsRecordAnExportFailure)
     group.add(1, RecordWithFile("free.result.txt"));
     fs::create_directory(folder() / "blocked.result.txt");
     testing::WriteBytes(folder() / "blocked.result.txt" / "inside", "kept");
-    group.commit();
+    group.finish();
 
     ASSERT_EQ(delivered_.size(), 2u);
     EXPECT_EQ(delivered_[0].status, FileStatus::ExportFailed);
