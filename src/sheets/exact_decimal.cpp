@@ -140,9 +140,14 @@ BinaryParts Parts(Ext value) {
     return {bits.significand, (biased == 0 ? 1 : biased) - 16383 - 63, (bits.signExponent & 0x8000) != 0};
 }
 
-// round(significand * 2^exponent * 10^scale), ties to even, or nothing when it needs more than
-// 64 bits.
-std::optional<std::uint64_t> RoundScaled(const BinaryParts& v, int scale) {
+// significand * 2^exponent * 10^scale as an integer, cut and rounded (ties to even).
+struct ScaledInteger {
+    std::uint64_t cut;
+    u128 rounded;  // up to 2^64
+};
+
+// The value scaled to an integer, or nothing when it needs more than 64 bits.
+std::optional<ScaledInteger> ScaleToInteger(const BinaryParts& v, int scale) {
     BigInteger number(v.significand);
     if (scale > 0)
         number.MultiplyByPow10(scale);
@@ -154,12 +159,9 @@ std::optional<std::uint64_t> RoundScaled(const BinaryParts& v, int scale) {
     if (number.BitLength() > 65)
         return std::nullopt;
     const u128 twice = (static_cast<u128>(number.Word(1)) << 64) | number.Word(0);
-    u128 rounded = twice >> 1;
-    if ((twice & 1) != 0 && (number.sticky() || (rounded & 1) != 0))
-        ++rounded;
-    if (rounded >> 64 != 0)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(rounded);
+    const u128 cut = twice >> 1;
+    const bool up = (twice & 1) != 0 && (number.sticky() || (cut & 1) != 0);
+    return ScaledInteger{static_cast<std::uint64_t>(cut), cut + (up ? 1 : 0)};
 }
 
 }  // namespace
@@ -169,14 +171,18 @@ DecimalDigits18 ToDecimalDigits18Exact(Ext value) {
     // An estimate of floor(log10 |value|), corrected below when it is one off.
     int exponent = static_cast<int>(
         std::floor(std::log10(static_cast<double>(v.significand)) + v.exponent * 0.30102999566398120));
+    // The exponent is decided on the value cut to an integer, not on the rounded one: just below a
+    // power of ten, an estimate one too high would otherwise round to 18 digits one place early.
     for (;;) {
-        const auto scaled = RoundScaled(v, 17 - exponent);
-        if (!scaled || *scaled >= kTen18)
+        const auto scaled = ScaleToInteger(v, 17 - exponent);
+        if (!scaled || scaled->cut >= kTen18)
             ++exponent;
-        else if (*scaled < kTen17)
+        else if (scaled->cut < kTen17)
             --exponent;
+        else if (scaled->rounded == kTen18)  // 99..9.5 and more carries into a nineteenth digit
+            return {kTen17, exponent + 1, v.negative};
         else
-            return {*scaled, exponent, v.negative};
+            return {static_cast<std::uint64_t>(scaled->rounded), exponent, v.negative};
     }
 }
 

@@ -569,6 +569,19 @@ TEST(DecimalDigits18, ExactConversionMatchesTheReference) {
         ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(RandomExtended(random), ToDecimalDigits18Exact));
     for (const long double value : {LDBL_MAX, LDBL_TRUE_MIN, LDBL_MIN, 1.0L, 0.1L, 999999999999999999.5L, 1E17L})
         ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(value, ToDecimalDigits18Exact));
+    // Just below powers of ten, where the first estimate of the exponent is one too high, and ties
+    // that the fast conversion leaves to this one.
+    for (const long double value : {999999999999999995.0L, 9999999999999999955.0L, 9999999999999999965.0L,
+                                    99999999999999999995.0L, 0.99999999999999999995L})
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(value, ToDecimalDigits18Exact));
+    for (long double power = 1E18L; power < 1E40L; power *= 10) {
+        long double below = power;
+        for (int step = 0; step < 40; ++step) {
+            below = std::nextafter(below, 0.0L);
+            ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(below, ToDecimalDigits18Exact));
+            ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(below));
+        }
+    }
 }
 
 TEST(DecimalDigits18, FastConversionMatchesTheReferenceOnRandomValues) {
