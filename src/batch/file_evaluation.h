@@ -30,9 +30,9 @@ std::filesystem::path ResultFilePath(const std::filesystem::path& input, const E
 // the cycle switch, the basis choices, the import (nothing is written unless it completes), the
 // PM entry and the compute run, then the export to ResultFilePath (written whole, and left in the
 // record to be flushed to the disk and put in place with others) and the limit assessment on the
-// whole value texts. A step that fails ends the evaluation;
-// nothing is exported for a file whose import or compute failed. The state after the start-up,
-// the cycle switch and the basis choices is made once and copied for every file.
+// whole value texts. A step that fails ends the evaluation; nothing is exported for a file whose
+// import or compute failed. The state after the start-up, the cycle switch and the basis choices
+// is made once and copied for every file.
 class FileEvaluator {
 public:
     explicit FileEvaluator(const EvaluationSettings& settings);

@@ -322,13 +322,22 @@ std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vect
     return std::nullopt;
 }
 
-// Writes back everything on the file system with the given file open, once per file system: one
-// flush for all the files on it, where flushing each file would wait for the disk once per file.
-// Elsewhere than on Linux, the file alone.
+// Whether the file system that holds a file still has to be written back for it: on Linux one
+// flush covers the whole file system, so once per file system; elsewhere every file by itself.
+bool NeedsFlush(std::uint64_t device, const std::vector<std::uint64_t>& flushedDevices) {
+#ifdef __linux__
+    return std::find(flushedDevices.begin(), flushedDevices.end(), device) == flushedDevices.end();
+#else
+    (void)device, (void)flushedDevices;
+    return true;
+#endif
+}
+
+// Writes back the file system with the given file open (Linux: everything on it, one flush for
+// all the files there, where flushing each would wait for the disk once per file), or elsewhere
+// the file alone.
 std::error_code FlushToDisk(int descriptor, std::uint64_t device, std::vector<std::uint64_t>& flushedDevices) {
 #ifdef __linux__
-    if (std::find(flushedDevices.begin(), flushedDevices.end(), device) != flushedDevices.end())
-        return {};
     if (::syncfs(descriptor) != 0)
         return LastError();
     flushedDevices.push_back(device);
@@ -396,15 +405,19 @@ void CommitLinesFiles(std::vector<PendingLinesFile>& files,
     for (std::size_t i = 0; i < files.size(); ++i) {
         PendingLinesFile& file = files[i];
         std::error_code error;
+        const bool flush = NeedsFlush(file.device_, flushedDevices);
         if (file.unnamedDescriptor_ >= 0) {
-            error = FlushToDisk(file.unnamedDescriptor_, file.device_, flushedDevices);
+            if (flush)
+                error = FlushToDisk(file.unnamedDescriptor_, file.device_, flushedDevices);
             // The name comes last: a link fails where the target has appeared meanwhile.
             const std::string unnamed = "/proc/self/fd/" + std::to_string(file.unnamedDescriptor_);
             if (!error && ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, file.target_.c_str(), AT_SYMLINK_FOLLOW) != 0)
                 error = LastError();
         } else {
-            Descriptor opened(::open(file.temporary_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-            error = opened.isOpen() ? FlushToDisk(opened.get(), file.device_, flushedDevices) : LastError();
+            if (flush) {  // opened only for the flush
+                Descriptor opened(::open(file.temporary_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+                error = opened.isOpen() ? FlushToDisk(opened.get(), file.device_, flushedDevices) : LastError();
+            }
             if (!error) {
                 if (::rename(file.temporary_.c_str(), file.target_.c_str()) == 0)
                     file.temporary_.clear();  // in place: nothing left to remove
