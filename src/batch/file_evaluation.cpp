@@ -88,7 +88,7 @@ FileEvaluator::FileEvaluator(const EvaluationSettings& settings)
 }
 
 FileRecord FileEvaluator::evaluate(const fs::path& input) {
-    book_ = fresh_;
+    AssignKeepingStorage(book_, fresh_);
     try {
         ImportTestData(book_, input);
     } catch (...) {

@@ -56,4 +56,22 @@ void Sheet::setText(int col, int row, std::string_view text) {
     }
 }
 
+void Sheet::copyTextsFrom(const Sheet& source) {
+    if (source.rowCount_ != rowCount_)
+        throw std::invalid_argument("sheets of different row counts");
+    ++changeCount_;
+    colCount_ = source.colCount_;
+    for (int row = 0; row < rowCount_; ++row) {
+        auto& cells = rows_[row];
+        const auto& sourceCells = source.rows_[row];
+        if (cells.size() < sourceCells.size())
+            cells.resize(sourceCells.size());
+        std::size_t col = 0;
+        for (; col < sourceCells.size(); ++col)
+            cells[col].assign(sourceCells[col]);
+        for (; col < cells.size(); ++col)
+            cells[col].clear();  // reads as unwritten, and keeps its storage for the next text
+    }
+}
+
 }  // namespace emission

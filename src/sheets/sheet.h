@@ -28,6 +28,10 @@ public:
     }
     // Any column from 0 up is accepted, also one beyond the current count (a hidden cell).
     void setText(int col, int row, std::string_view text);
+    // Takes the column count and every text of `source`, a sheet of the same row count, into the
+    // cells' present storage: a sheet set back this way again and again stops allocating once its
+    // cells have grown.
+    void copyTextsFrom(const Sheet& source);
 
     // Grows with every write of a text or of the column count, so that a view can tell whether it
     // still shows what the sheet holds.

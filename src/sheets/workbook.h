@@ -17,4 +17,12 @@ struct Workbook {
     char DecimalSeparator = '.';  // from the regional settings; used by every number conversion
 };
 
+// Makes `book` hold what `source` holds, writing into the storage its cells already have.
+inline void AssignKeepingStorage(Workbook& book, const Workbook& source) {
+    book.StringGrid1.copyTextsFrom(source.StringGrid1);
+    book.StringGrid2.copyTextsFrom(source.StringGrid2);
+    book.state = source.state;
+    book.DecimalSeparator = source.DecimalSeparator;
+}
+
 }  // namespace emission

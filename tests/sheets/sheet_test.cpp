@@ -62,6 +62,28 @@ TEST(SheetTest, OverwritesACellWithTextsOfEveryLength) {
     EXPECT_EQ(sheet.text(2, 3).size(), 3u);
 }
 
+// A sheet set back to another's texts holds exactly those, whether its own rows were longer or
+// shorter, and tells a view that it changed.
+TEST(SheetTest, CopiedTextsReplaceEverythingTheSheetHeld) {
+    Sheet source(6, 3);
+    source.setText(1, 0, "source 1,0");
+    source.setText(9, 2, "hidden in the source");
+    Sheet sheet(14, 3);
+    sheet.setText(1, 0, std::string(40, 'x'));
+    sheet.setText(12, 0, "beyond the source's row");
+    sheet.setText(3, 1, "in a row the source never wrote");
+    const auto changes = sheet.changeCount();
+    sheet.copyTextsFrom(source);
+    EXPECT_GT(sheet.changeCount(), changes);
+    EXPECT_EQ(sheet.colCount(), 6);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 16; ++col)
+            EXPECT_EQ(sheet.text(col, row), source.text(col, row)) << col << "," << row;
+    sheet.setText(5, 1, "written after the copy");
+    EXPECT_EQ(source.text(5, 1), "");
+    EXPECT_THROW(sheet.copyTextsFrom(Sheet(6, 4)), std::invalid_argument);
+}
+
 TEST(SheetTest, WritingOutsideTheRowsIsRefused) {
     Sheet sheet(2, 3);
     EXPECT_THROW(sheet.setText(0, 3, "x"), std::out_of_range);
