@@ -1,7 +1,9 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "batch/commit_group.h"
@@ -29,6 +31,8 @@ EvaluationSettings SettingsOf(const BatchOptions& options) {
     settings.pmText = GbkFrom(options.pmText, "UTF-8");
     settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
     settings.outFolder = options.outFolder;
+    std::error_code unknown;  // then each result file's name is completed by itself
+    settings.workingFolder = std::filesystem::current_path(unknown);
     return settings;
 }
 

@@ -74,7 +74,7 @@ fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& setting
     if (name.ends_with(".txt"))
         name.resize(name.size() - 4);
     const fs::path folder = settings.outFolder ? *settings.outFolder : input.parent_path();
-    return ExportFilePath(folder / (name + ".result"));
+    return ExportFilePath(settings.workingFolder / folder / (name + ".result"));
 }
 
 FileEvaluator::FileEvaluator(const EvaluationSettings& settings)

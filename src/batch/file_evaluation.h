@@ -20,10 +20,13 @@ struct EvaluationSettings {
     std::string pmText;  // code page 936, as typed into the PM entry; empty for none
     char decimalSeparator = '.';
     std::optional<std::filesystem::path> outFolder;  // none: beside each input file
+    // The folder relative names start from, taken once so that no file needs to ask the system;
+    // empty leaves them to be completed file by file.
+    std::filesystem::path workingFolder;
 };
 
 // The file the results of an input file go to: "<name>.result.txt" (a name ending in ".txt"
-// loses that ending first), in the output folder or beside the input.
+// loses that ending first), in the output folder or beside the input, from the working folder on.
 std::filesystem::path ResultFilePath(const std::filesystem::path& input, const EvaluationSettings& settings);
 
 // Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,

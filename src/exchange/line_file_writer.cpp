@@ -78,13 +78,17 @@ private:
 };
 
 // The file that opening `path` for writing reaches: symbolic links are followed to their end, also
-// when the last one points to nothing yet.
-fs::path FollowLinks(fs::path path) {
+// when the last one points to nothing yet. `missing` tells whether nothing was there at all (or
+// not even its folder), which spares an attempt to open it.
+fs::path FollowLinks(fs::path path, bool& missing) {
+    missing = false;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         std::error_code notALink;
         const fs::path next = fs::read_symlink(path, notALink);
-        if (notALink)
+        if (notALink) {
+            missing = notALink == std::errc::no_such_file_or_directory;
             return path;
+        }
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     return path;
@@ -295,8 +299,11 @@ void RewriteInPlace(Descriptor& file, const struct stat& status, const std::stri
 
 std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vector<std::string>& lines, Flush flush) {
     const fs::path shown = fs::absolute(file);
-    const fs::path target = FollowLinks(shown);
+    bool missing = false;
+    const fs::path target = FollowLinks(shown, missing);
     const std::string text = JoinLines(lines);
+    if (missing)
+        return CreateFile(target, text, shown, flush);
     // Opening without waiting: a named pipe that no one reads is an error, not a hang.
     Descriptor existing(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!existing.isOpen()) {
