@@ -47,7 +47,20 @@ const FormulaConstants& Constants() {
 }  // namespace
 
 Ext PerModeQuantities::Data(int row, std::int32_t col) const {
-    return ParseNumber(book_.StringGrid1.text(col, row), book_.DecimalSeparator);
+    const Sheet& data = book_.StringGrid1;
+    if (row < 0 || row >= kDataSheetRows || col < 0 || col > kMaxModeCount)
+        return ParseNumber(data.text(col, row), book_.DecimalSeparator);
+    if (data.changeCount() != dataChangeCount_ || book_.DecimalSeparator != dataSeparator_) {
+        dataKept_.fill(false);
+        dataChangeCount_ = data.changeCount();
+        dataSeparator_ = book_.DecimalSeparator;
+    }
+    const auto cell = static_cast<std::size_t>(row * (kMaxModeCount + 1) + col);
+    if (!dataKept_[cell]) {
+        dataValues_[cell] = ParseNumber(data.text(col, row), book_.DecimalSeparator);
+        dataKept_[cell] = true;
+    }
+    return dataValues_[cell];
 }
 
 Ext PerModeQuantities::Result(int row, std::int32_t col) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "sheets/extended.h"
@@ -13,7 +14,8 @@ namespace emission {
 // division by zero, invalid operations and overflow raise ArithmeticError.
 class PerModeQuantities {
 public:
-    explicit PerModeQuantities(const Workbook& book) : book_(book) {}
+    explicit PerModeQuantities(const Workbook& book)
+        : book_(book), dataChangeCount_(book.StringGrid1.changeCount()), dataSeparator_(book.DecimalSeparator) {}
 
     double CalcGexh(std::int32_t col) const;     // result row 1
     double CalcPs(std::int32_t col) const;       // 2
@@ -41,6 +43,13 @@ private:
     double WetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const;
 
     const Workbook& book_;
+    // The test data as read: most data cells are read by several quantities, and a compute run
+    // does not write the test-data sheet. Kept while that sheet and the separator stay unchanged.
+    static constexpr int kDataCells = (kMaxModeCount + 1) * kDataSheetRows;
+    mutable std::array<Ext, kDataCells> dataValues_;
+    mutable std::array<bool, kDataCells> dataKept_{};
+    mutable std::uint64_t dataChangeCount_;
+    mutable char dataSeparator_;
 };
 
 }  // namespace emission

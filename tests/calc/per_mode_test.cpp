@@ -49,6 +49,20 @@ TEST(PerModeTest, ZeroPressureGivesNegativeHumidityThenFailsDryAir) {
     EXPECT_THROW(quantities.CalcGahDry(1), ArithmeticError);
 }
 
+// Test data read once is read again after the sheet or the decimal separator changed.
+TEST(PerModeTest, SeesTestDataChangedBetweenCalls) {
+    Workbook book = MakeBook(1);
+    SetMode(book, 1, ModeInput{.Bh = "20", .Gah = "600", .WF = "0.08"});
+    const PerModeQuantities quantities(book);
+    EXPECT_EQ(quantities.CalcGexh(1), 620.0);
+    book.StringGrid1.setText(1, 1, "21.5");  // BH of the mode
+    EXPECT_EQ(quantities.CalcGexh(1), 621.5);
+    book.DecimalSeparator = ',';
+    EXPECT_THROW(quantities.CalcGexh(1), ConversionError);  // "21.5" is no number with ','
+    book.StringGrid1.setText(1, 1, "21,25");
+    EXPECT_EQ(quantities.CalcGexh(1), 621.25);
+}
+
 TEST(PerModeTest, LeavingTheDoubleRangeFails) {
     Workbook book = MakeBook(1);
     SetMode(book, 1, ModeInput{.Bh = "1E308", .Gah = "1E308", .T = "1E400"});
