@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/per_mode.h"
+#include "calc/written_result_values.h"
 #include "sheets/number_text.h"
 
 namespace emission {
@@ -48,32 +49,38 @@ void ComputeResultSheet(Workbook& book) {
     const std::int32_t modeCount = book.state.ModeCount;
     const char separator = book.DecimalSeparator;
     Sheet& results = book.StringGrid2;
-    const auto read = [&](int col, int row) { return ParseNumber(results.text(col, row), separator); };
-
+    // Every number written is read back from its text by what follows; the written values spare
+    // converting those texts again.
+    WrittenResultValues written;
+    const auto read = [&](int col, int row) { return written.read(results, col, row, separator); };
     NumberBuffer buffer;
-    const PerModeQuantities quantities(book);
+    const auto writeGeneral = [&](int col, int row, Ext value) {
+        const GeneralForm form = FormatGeneralWithValue(buffer, value, separator);
+        written.write(results, col, row, form.text, form.value);
+    };
+
+    const PerModeQuantities quantities(book, &written);
     for (std::int32_t col = 1; col <= modeCount; ++col)
         for (const auto& [row, quantity] : kPerModeRows)
-            results.setText(col, row, FormatGeneralInto(buffer, (quantities.*quantity)(col), separator));
+            writeGeneral(col, row, (quantities.*quantity)(col));
 
     for (const RunningSum& sum : kRunningSums) {
         if (modeCount >= 1)
-            results.setText(1, sum.sumRow, results.text(1, sum.sourceRow));
+            written.writeText(results, 1, sum.sumRow, results.text(1, sum.sourceRow));
         for (std::int32_t col = 2; col <= modeCount; ++col) {
             const Ext previous = read(col - 1, sum.sumRow);
-            const Ext total = previous + read(col, sum.sourceRow);
-            results.setText(col, sum.sumRow, FormatGeneralInto(buffer, total, separator));
+            writeGeneral(col, sum.sumRow, previous + read(col, sum.sourceRow));
         }
     }
 
     for (const ResultLineValue& value : kResultLineValues) {
         const Ext emitted = read(modeCount, value.sumRow);
         const Ext quotient = emitted / read(modeCount, kPowerSumRow);
-        results.setText(value.col, kResultLineRow, value.prefix + FormatFixed4(quotient, separator));
+        written.writeText(results, value.col, kResultLineRow, value.prefix + FormatFixed4(quotient, separator));
     }
     if (!book.state.PmText.empty())
-        results.setText(4, kResultLineRow, "PM:" + book.state.PmText);
-    results.setText(5, kResultLineRow, "g/kW.h");
+        written.writeText(results, 4, kResultLineRow, "PM:" + book.state.PmText);
+    written.writeText(results, 5, kResultLineRow, "g/kW.h");
 }
 
 }  // namespace emission

@@ -64,6 +64,8 @@ Ext PerModeQuantities::Data(int row, std::int32_t col) const {
 }
 
 Ext PerModeQuantities::Result(int row, std::int32_t col) const {
+    if (written_ != nullptr)
+        return written_->read(book_.StringGrid2, col, row, book_.DecimalSeparator);
     return ParseNumber(book_.StringGrid2.text(col, row), book_.DecimalSeparator);
 }
 

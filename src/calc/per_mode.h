@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/written_result_values.h"
 #include "sheets/extended.h"
 #include "sheets/workbook.h"
 
@@ -14,8 +15,13 @@ namespace emission {
 // division by zero, invalid operations and overflow raise ArithmeticError.
 class PerModeQuantities {
 public:
-    explicit PerModeQuantities(const Workbook& book)
-        : book_(book), dataChangeCount_(book.StringGrid1.changeCount()), dataSeparator_(book.DecimalSeparator) {}
+    // Result cells are read through `written` where given: cells the compute run wrote need no
+    // conversion.
+    explicit PerModeQuantities(const Workbook& book, const WrittenResultValues* written = nullptr)
+        : book_(book),
+          written_(written),
+          dataChangeCount_(book.StringGrid1.changeCount()),
+          dataSeparator_(book.DecimalSeparator) {}
 
     double CalcGexh(std::int32_t col) const;     // result row 1
     double CalcPs(std::int32_t col) const;       // 2
@@ -43,6 +49,7 @@ private:
     double WetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const;
 
     const Workbook& book_;
+    const WrittenResultValues* written_;
     // The test data as read: most data cells are read by several quantities, and a compute run
     // does not write the test-data sheet. Kept while that sheet and the separator stay unchanged.
     static constexpr int kDataCells = (kMaxModeCount + 1) * kDataSheetRows;

@@ -293,6 +293,7 @@ struct KeptDigits {
     char text[32];  // 18 places, and room to copy 16 bytes from any of the first 16
     int length;
     int exponent;
+    std::uint64_t digits18;  // the 18 places as one integer: the value is digits18 * 10^(exponent - 17)
 };
 
 constexpr std::uint64_t kTen16 = kTen8 * kTen8;
@@ -360,6 +361,7 @@ int WriteUnsigned(char* out, std::uint64_t value) {
     KeptDigits result;
     result.length = 0;
     result.exponent = decimal.exponent;
+    result.digits18 = 0;
     if (rounded == 0)  // nothing kept and the first dropped digit below 5
         return result;
     std::uint64_t digits18 = rounded * divisor;
@@ -367,6 +369,7 @@ int WriteUnsigned(char* out, std::uint64_t value) {
         digits18 = kPow10Int[17];
         ++result.exponent;
     }
+    result.digits18 = digits18;
     result.length = WriteEighteenDigits(result.text, digits18);
     return result;
 }
@@ -417,16 +420,11 @@ private:
     int length_ = 0;
 };
 
-}  // namespace
-
-std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator) {
+// The general form of a nonzero value, and in `digits` the 15 digits it keeps.
+[[gnu::always_inline]] inline std::string_view WriteGeneral(NumberBuffer& buffer, const DecimalDigits18& decimal,
+                                                            char decimalSeparator, KeptDigits& digits) {
     NumberWriter out(buffer);
-    if (value.IsZero()) {
-        out.Put('0');
-        return out.Text();
-    }
-    const DecimalDigits18 decimal = ToDecimalDigits18(value);
-    const KeptDigits digits = RoundTo(decimal, 15);
+    digits = RoundTo(decimal, 15);
     if (decimal.negative)
         out.Put('-');
     const int e = digits.exponent + 1;  // value = 0.d1d2... * 10^e
@@ -445,6 +443,34 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
         out.PutPrefix<16>(digits.text, digits.length);
     }
     return out.Text();
+}
+
+}  // namespace
+
+std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator) {
+    if (value.IsZero()) {
+        buffer[0] = '0';
+        return {buffer.data(), 1};
+    }
+    KeptDigits digits;
+    return WriteGeneral(buffer, ToDecimalDigits18(value), decimalSeparator, digits);
+}
+
+GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimalSeparator) {
+    if (value.IsZero()) {
+        buffer[0] = '0';
+        return {{buffer.data(), 1}, Ext()};
+    }
+    const DecimalDigits18 decimal = ToDecimalDigits18(value);
+    KeptDigits digits;
+    const std::string_view text = WriteGeneral(buffer, decimal, decimalSeparator, digits);
+    // The text stands for digits18 * 10^(exponent - 17) exactly, and reading it gives the nearest
+    // extended value to that: where the power of ten is exact, one rounding finds it directly.
+    const int power10 = digits.exponent - 17;
+    if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
+        return {text, ParseNumber(text, decimalSeparator)};
+    const Ext magnitude = ScaleExactly(digits.digits18, power10);
+    return {text, decimal.negative ? -magnitude : magnitude};
 }
 
 std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalSeparator) {

@@ -35,6 +35,14 @@ std::string FormatFixed4(Ext value, char decimalSeparator = '.');
 // return the text, which lives as long as the buffer.
 using NumberBuffer = std::array<char, 40>;
 std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator = '.');
+
+// The general form of a value together with the value its text reads back as (ParseNumber of
+// the text with the same separator), found from the digits instead of reading the text again.
+struct GeneralForm {
+    std::string_view text;  // lives as long as the buffer
+    Ext value;
+};
+GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimalSeparator = '.');
 std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalSeparator = '.');
 
 }  // namespace emission

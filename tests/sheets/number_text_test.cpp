@@ -549,6 +549,35 @@ TEST(NumberText, OutputFormsReadBack) {
     }
 }
 
+// The value given with the general form is the one its text reads back as, to the last bit and
+// the sign, over the whole range and both separators.
+TEST(NumberText, GeneralFormComesWithTheValueItsTextReadsBackAs) {
+    std::mt19937_64 random(1415);
+    std::uniform_real_distribution<double> realistic(-1000.0, 1000.0);
+    std::vector<long double> values = {0.0L,  -0.0L,  9.999999999999995L, -999999999999999.5L, 1E-4L,     1E15L,
+                                       1E27L, 1E-27L, 1E-10L,            1E45L,               LDBL_MAX, -LDBL_MIN,
+                                       LDBL_TRUE_MIN};
+    for (int i = 0; i < 50000; ++i) {
+        double asDouble;
+        do {
+            const std::uint64_t bits = random();
+            std::memcpy(&asDouble, &bits, sizeof asDouble);
+        } while (!std::isfinite(asDouble));
+        values.insert(values.end(), {asDouble, RandomExtended(random), realistic(random),
+                                     std::ldexp(realistic(random), -static_cast<int>(random() % 40)),
+                                     realistic(random) * std::pow(10.0L, static_cast<int>(random() % 70) - 35)});
+    }
+    for (const long double value : values) {
+        for (const char separator : {'.', ','}) {
+            NumberBuffer buffer;
+            const GeneralForm form = FormatGeneralWithValue(buffer, FromX87(value), separator);
+            ASSERT_EQ(form.text, FormatGeneral(value, separator));
+            ASSERT_TRUE(SameValue(X87FromBits(form.value.Bits()), ParseNumber(form.text, separator)))
+                << ExactDigits(value);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The 18-digit form: the fast conversion against the C library's exact one.
 
