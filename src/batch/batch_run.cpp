@@ -11,6 +11,7 @@
 #include "batch/gbk_conversion.h"
 #include "batch/input_list.h"
 #include "batch/locale_decimal_separator.h"
+#include "batch/open_file_limit.h"
 #include "batch/ordered_run.h"
 #include "batch/progress_line.h"
 #include "batch/record_format.h"
@@ -21,8 +22,9 @@ namespace {
 
 constexpr std::size_t kFlushedBytes = 1 << 16;
 // Result files flushed to the disk together: the flush costs about as much for a thousand files
-// as for one, and the records wait for it.
+// as for one, and the records wait for it. While a flush is slow, up to a few groups wait.
 constexpr std::size_t kCommitGroupFiles = 1024;
+constexpr std::size_t kMaxWaitingFiles = 4 * kCommitGroupFiles;
 
 EvaluationSettings SettingsOf(const BatchOptions& options) {
     EvaluationSettings settings;
@@ -61,6 +63,7 @@ private:
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
+    RaiseOpenFileLimit();
     const InputList inputs(options.files);
     const EvaluationSettings settings = SettingsOf(options);
 
@@ -70,7 +73,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     bool anyFailed = false;
     const auto workers = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, inputs.size())));
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings));
-    CommitGroup group(kCommitGroupFiles, [&](std::size_t item, const FileRecord& record) {
+    CommitGroup group(kCommitGroupFiles, kMaxWaitingFiles, [&](std::size_t item, const FileRecord& record) {
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
         if (failed || !options.quiet) {

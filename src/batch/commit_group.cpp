@@ -1,5 +1,7 @@
 #include "batch/commit_group.h"
 
+#include <algorithm>
+
 namespace emission::batch {
 
 namespace {
@@ -24,33 +26,25 @@ void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& de
 
 }  // namespace
 
-CommitGroup::CommitGroup(std::size_t size, Deliver deliver)
-    : size_(size), deliver_(std::move(deliver)), committer_([this] { commitGroups(); }) {
-    filling_.reserve(size_);
-}
+CommitGroup::CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver)
+    : groupSize_(groupSize),
+      maxWaiting_(std::max(maxWaiting, groupSize)),
+      deliver_(std::move(deliver)),
+      committer_([this] { commitGroups(); }) {}
 
 CommitGroup::~CommitGroup() { finish(); }
 
 void CommitGroup::add(std::size_t item, FileRecord record) {
-    filling_.emplace_back(item, std::move(record));
-    if (filling_.size() >= size_)
-        handOver();
-}
-
-void CommitGroup::handOver() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !full_.has_value(); });
-    full_ = std::move(filling_);
-    filling_ = Records();
-    filling_.reserve(size_);
-    changed_.notify_all();
+    changed_.wait(lock, [this] { return waiting_.size() < maxWaiting_; });
+    waiting_.emplace_back(item, std::move(record));
+    if (waiting_.size() == groupSize_)
+        changed_.notify_all();
 }
 
 void CommitGroup::finish() {
     if (!committer_.joinable())
         return;
-    if (!filling_.empty())
-        handOver();
     {
         std::lock_guard lock(mutex_);
         finishing_ = true;
@@ -60,18 +54,18 @@ void CommitGroup::finish() {
 }
 
 void CommitGroup::commitGroups() {
+    Records group;
     for (;;) {
-        Records group;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return full_.has_value() || finishing_; });
-            if (!full_)
+            changed_.wait(lock, [this] { return waiting_.size() >= groupSize_ || finishing_; });
+            if (waiting_.empty())
                 return;  // finishing, and nothing left
-            group = std::move(*full_);
-            full_.reset();
+            group.swap(waiting_);
         }
-        changed_.notify_all();
+        changed_.notify_all();  // room again for records that waited
         CommitRecords(group, deliver_);
+        group.clear();
     }
 }
 

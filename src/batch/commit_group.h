@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -13,35 +12,35 @@
 
 namespace emission::batch {
 
-// Records in order whose result files wait for one flush to the disk shared by the whole group,
-// where a flush per file would wait for the disk once per file. A full group is committed on a
-// thread of its own, so that the evaluation goes on while the disk works; the next group waits
-// only if it fills before that commit is done. A record is handed on, in order and from that
-// thread, only once its file is in place; a file that cannot be put in place turns its record
-// into an export failure.
+// Records in order whose result files wait for a flush to the disk shared by a whole group, where
+// a flush per file would wait for the disk once per file. A thread of its own commits the records
+// waiting, all of them at once, as soon as at least `groupSize` wait (or at the finish), so that
+// the evaluation goes on while the disk works, and a slow flush only makes the next group larger.
+// Records are taken without waiting until `maxWaiting` of them wait. A record is handed on, in
+// order and from that thread, only once its file is in place; a file that cannot be put in place
+// turns its record into an export failure.
 class CommitGroup {
 public:
     using Deliver = std::function<void(std::size_t, const FileRecord&)>;
     using Records = std::vector<std::pair<std::size_t, FileRecord>>;
 
-    CommitGroup(std::size_t size, Deliver deliver);
+    CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver);
     ~CommitGroup();  // finishes
 
-    // Takes the next record in order; a full group goes to be committed.
+    // Takes the next record in order.
     void add(std::size_t item, FileRecord record);
     // Commits the records taken so far and waits until every record has been handed on.
     void finish();
 
 private:
-    void handOver();  // passes the filling group to the committing thread
     void commitGroups();  // the committing thread
 
-    std::size_t size_;
+    std::size_t groupSize_;
+    std::size_t maxWaiting_;
     Deliver deliver_;
-    Records filling_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Records> full_;  // the group waiting for the committing thread
+    Records waiting_;  // in order, not yet taken by the committing thread
     bool finishing_ = false;
     std::thread committer_;
 };

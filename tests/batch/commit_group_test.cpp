@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(CommitGroupTest, RecordsGoOnInOrderOnlyOnceTheirFilesAreInPlace) {
     const std::vector<std::string> names{"a.result.txt", "", "c.result.txt"};  // the second failed earlier
-    CommitGroup group(3, [&](std::size_t item, const FileRecord& record) {
+    CommitGroup group(3, 3, [&](std::size_t item, const FileRecord& record) {
         const bool inPlace = !names[item].empty() && fs::exists(folder() / names[item]);
         delivered_.push_back({item, record.status, record.message, inPlace});
     });
@@ -58,7 +59,7 @@ TEST_F(CommitGroupTest, RecordsGoOnInOrderOnlyOnceTheirFilesAreInPlace) {
 // Groups fill while earlier ones are still being committed; the records still come in order.
 TEST_F(CommitGroupTest, ManyGroupsHandOnEveryRecordOnceInOrder) {
     constexpr std::size_t kRecords = 41;
-    CommitGroup group(4, [&](std::size_t item, const FileRecord& record) {
+    CommitGroup group(4, 8, [&](std::size_t item, const FileRecord& record) {
         const bool inPlace = fs::exists(folder() / ("r" + std::to_string(item) + ".result.txt"));
         delivered_.push_back({item, record.status, record.message, inPlace});
     });
@@ -72,8 +73,32 @@ TEST_F(CommitGroupTest, ManyGroupsHandOnEveryRecordOnceInOrder) {
     }
 }
 
+// While a commit is slow, records keep being taken up to the limit, and all that waited go
+// together in the next group.
+TEST_F(CommitGroupTest, RecordsTakenDuringASlowCommitGoTogetherInTheNextOne) {
+    std::promise<void> firstCommitting;
+    std::promise<void> release;
+    std::vector<bool> lastInPlaceAtDelivery;
+    CommitGroup group(2, 6, [&](std::size_t item, const FileRecord&) {
+        if (item == 0) {  // the first commit takes long
+            firstCommitting.set_value();
+            release.get_future().wait();
+        }
+        lastInPlaceAtDelivery.push_back(fs::exists(folder() / "r7.result.txt"));
+    });
+    const auto add = [&](std::size_t item) { group.add(item, RecordWithFile("r" + std::to_string(item) + ".result.txt")); };
+    add(0);
+    add(1);
+    firstCommitting.get_future().wait();
+    for (std::size_t item = 2; item < 8; ++item)  // returns: six may wait
+        add(item);
+    release.set_value();
+    group.finish();
+    EXPECT_EQ(lastInPlaceAtDelivery, (std::vector<bool>{false, false, true, true, true, true, true, true}));
+}
+
 TEST_F(CommitGroupTest, FileThatCannotTakeItsPlaceMakesItsRecordAnExportFailure) {
-    CommitGroup group(10, [&](std::size_t item, const FileRecord& record) {
+    CommitGroup group(10, 10, [&](std::size_t item, const FileRecord& record) {
         delivered_.push_back({item, record.status, record.message, false});
     });
     group.add(0, RecordWithFile("blocked.result.txt"));
