@@ -27,10 +27,12 @@ struct BatchRun {
 // Runs the built emission-batch with the arguments, its output caught in files of `folder`
 // (standard output in `recordsFile` instead when one is given). The environment is the test's own
 // without its locale settings, so that a run uses the C locale unless `environment` names
-// another ("LC_ALL=de_DE.UTF-8").
+// another ("LC_ALL=de_DE.UTF-8"). A `launcher` (a program by its full path and its arguments)
+// starts the program instead, with it as its last argument.
 inline BatchRun RunBatchProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
                                 const std::vector<std::string>& environment = {},
-                                const std::filesystem::path& recordsFile = {}) {
+                                const std::filesystem::path& recordsFile = {},
+                                const std::vector<std::string>& launcher = {}) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string text = *variable;
@@ -39,7 +41,8 @@ inline BatchRun RunBatchProgram(const std::filesystem::path& folder, const std::
     }
     variables.insert(variables.end(), environment.begin(), environment.end());
 
-    std::vector<std::string> words{EMISSION_BATCH_PROGRAM};
+    std::vector<std::string> words = launcher;
+    words.push_back(EMISSION_BATCH_PROGRAM);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)

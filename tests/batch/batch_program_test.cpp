@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,20 +124,15 @@ TEST_F(BatchProgram, RecordsFollowTheInputOrderAcrossManyFilesAndWorkers) {
     }
 }
 
-// Result files wait open for their shared flush; a low limit on open files must not make any
-// file fail.
+// Result files wait open for their shared flush; a low limit on open files, which the program
+// cannot raise, must not make any file fail.
 TEST_F(BatchProgram, ALowLimitOnOpenFilesFailsNoFile) {
     const std::string good = ReadBytes(DataFile("import_13_lf.txt"));
     constexpr int kFiles = 300;
     for (int i = 0; i < kFiles; ++i)
         Input("f" + std::to_string(i) + ".txt", good);
-    rlimit previous{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &previous), 0);
-    rlimit low = previous;
-    low.rlim_cur = 32;  // the spawned program inherits it
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    const auto run = RunBatchProgram(folder(), {"--jobs", "2", "--quiet", folder().string()});
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &previous), 0);
+    const auto run = RunBatchProgram(folder(), {"--jobs", "2", "--quiet", folder().string()}, {}, {},
+                                     {"/usr/bin/prlimit", "--nofile=32:32", "--"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out.size(), std::string(kCsvHeading).size()) << "some files failed";
     EXPECT_EQ(ReadBytes(folder() / "f299.result.txt"), ExpectedExport(DataFile("import_13_lf.txt")));
