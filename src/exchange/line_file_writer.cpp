@@ -329,6 +329,25 @@ std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vect
     return std::nullopt;
 }
 
+// Gives a file without a name (open as `descriptor`) the name `target`: straight from the
+// descriptor where the system allows this process to, which saves looking the descriptor up in
+// /proc, else through its entry there. -1 with errno set where it cannot.
+int LinkUnnamed(int descriptor, const fs::path& target) {
+    static std::atomic<bool> direct{true};
+    if (direct.load(std::memory_order_relaxed)) {
+        if (::linkat(descriptor, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)  // refused for a reason of the target's
+            return -1;
+    }
+    // Without the right to link straight from a descriptor, the call fails as if nothing were there.
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(descriptor);
+    if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return -1;
+    direct.store(false, std::memory_order_relaxed);
+    return 0;
+}
+
 // Whether the file system that holds a file still has to be written back for it: on Linux one
 // flush covers the whole file system, so once per file system; elsewhere every file by itself.
 bool NeedsFlush(std::uint64_t device, const std::vector<std::uint64_t>& flushedDevices) {
@@ -417,8 +436,7 @@ void CommitLinesFiles(std::vector<PendingLinesFile>& files,
             if (flush)
                 error = FlushToDisk(file.unnamedDescriptor_, file.device_, flushedDevices);
             // The name comes last: a link fails where the target has appeared meanwhile.
-            const std::string unnamed = "/proc/self/fd/" + std::to_string(file.unnamedDescriptor_);
-            if (!error && ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, file.target_.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            if (!error && LinkUnnamed(file.unnamedDescriptor_, file.target_) != 0)
                 error = LastError();
         } else {
             if (flush) {  // opened only for the flush
