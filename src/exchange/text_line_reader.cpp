@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
 namespace emission {
@@ -15,8 +14,9 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
 // The bytes searched at a time. A text whose lines end at a CR alone holds no LF, and the search
-// for one stops here instead of running through the whole buffered text for every line.
-constexpr std::size_t kSearchSpan = 4096;
+// for one stops here instead of running through the whole buffered text for every line. It also
+// keeps each step within what a stream buffer can be moved on by at once.
+constexpr int kSearchSpan = 4096;
 
 // The unread part of any stream buffer's get area. A stream buffer keeps its get area to itself;
 // pointers to its own member functions, taken through this derived class, reach it, so that lines
@@ -29,7 +29,7 @@ struct GetArea : std::streambuf {
     static std::string_view Unread(std::streambuf& buffer) {
         const char* next = (buffer.*kNext)();
         const std::size_t size = static_cast<std::size_t>((buffer.*kEnd)() - next);
-        return {next, std::min({size, kSearchSpan, static_cast<std::size_t>(std::numeric_limits<int>::max())})};
+        return {next, std::min(size, static_cast<std::size_t>(kSearchSpan))};
     }
 };
 
