@@ -2,7 +2,6 @@
 
 #include <array>
 #include <istream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,8 +29,7 @@ struct ImportLines {
     }
 };
 
-ImportLines ReadImportLines(std::streambuf* buffer, int modeCount) {
-    TextLineReader reader(buffer);
+ImportLines ReadImportLines(TextLineReader& reader, int modeCount) {
     ImportLines lines;
     try {
         lines.ends.reserve(static_cast<std::size_t>(modeCount) + 1);
@@ -57,10 +55,10 @@ ImportLines ReadImportLines(std::streambuf* buffer, int modeCount) {
     return lines;
 }
 
-// Fills the sheet from the text of `buffer`, for both the stream and the file.
-void ImportFromBuffer(Workbook& book, std::streambuf* buffer) {
+// Fills the sheet from the lines of the stream or of the file.
+void ImportFromLines(Workbook& book, TextLineReader reader) {
     const int modeCount = book.state.ModeCount;
-    const ImportLines lines = ReadImportLines(buffer, modeCount);
+    const ImportLines lines = ReadImportLines(reader, modeCount);
     const TabFieldPicker picker(FindImportColumns(lines.line(0)));
     std::vector<std::array<std::string_view, kImportedRowCount>> fields(static_cast<std::size_t>(modeCount));
     for (int mode = 1; mode <= modeCount; ++mode)
@@ -80,11 +78,11 @@ RegularFileBuffer OpenDataFile(const std::filesystem::path& file) try {
 
 }  // namespace
 
-void ImportTestData(Workbook& book, std::istream& text) { ImportFromBuffer(book, text.rdbuf()); }
+void ImportTestData(Workbook& book, std::istream& text) { ImportFromLines(book, TextLineReader(text)); }
 
 void ImportTestData(Workbook& book, const std::filesystem::path& file) {
     RegularFileBuffer buffer = OpenDataFile(file);
-    ImportFromBuffer(book, &buffer);
+    ImportFromLines(book, TextLineReader(&buffer));
 }
 
 }  // namespace emission

@@ -45,13 +45,6 @@ std::size_t FindLineStop(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> TextLineReader::next() {
-    std::string line;
-    if (!advance(&line))
-        return std::nullopt;
-    return line;
-}
-
 bool TextLineReader::appendNext(std::string& text) { return advance(&text); }
 
 bool TextLineReader::skip() { return advance(nullptr); }

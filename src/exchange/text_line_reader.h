@@ -1,7 +1,6 @@
 #pragma once
 
 #include <istream>
-#include <optional>
 #include <streambuf>
 #include <string>
 
@@ -17,8 +16,6 @@ public:
     explicit TextLineReader(std::streambuf* buffer) : buffer_(buffer) {}
     explicit TextLineReader(std::istream& in) : TextLineReader(in.rdbuf()) {}
 
-    // The next line without its break, or nothing once the text has ended.
-    std::optional<std::string> next();
     // Appends the next line without its break to `text`; false, with `text` as it was, once the
     // text has ended.
     bool appendNext(std::string& text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -54,9 +55,17 @@ private:
 
 constexpr std::size_t kPieceSizes[] = {0, 1, 2, 3, 7, 4096};
 
+// The next line on its own, or nothing once the text has ended.
+std::optional<std::string> NextLine(TextLineReader& reader) {
+    std::string line;
+    if (!reader.appendNext(line))
+        return std::nullopt;
+    return line;
+}
+
 std::vector<std::string> AllLines(TextLineReader reader) {
     std::vector<std::string> lines;
-    while (auto line = reader.next())
+    while (auto line = NextLine(reader))
         lines.push_back(*line);
     return lines;
 }
@@ -113,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextLineReader, ReadsNoFurtherThanTheLineAskedFor) {
     std::istringstream in("head\r\nunits\rmode\r\n" + std::string(1000, 'x'));
     TextLineReader reader(in);
-    EXPECT_EQ(reader.next(), "head");
+    EXPECT_EQ(NextLine(reader), "head");
     EXPECT_TRUE(reader.skip());
-    EXPECT_EQ(reader.next(), "mode");
+    EXPECT_EQ(NextLine(reader), "mode");
     EXPECT_EQ(in.tellg(), 18);
 }
 
@@ -124,9 +133,9 @@ TEST(TextLineReader, TakesNoByteBeyondTheBreakOfTheLineAskedFor) {
     for (const std::size_t pieceSize : kPieceSizes) {
         PieceBuffer buffer(text, pieceSize);
         TextLineReader reader(&buffer);
-        EXPECT_EQ(reader.next(), "head");
+        EXPECT_EQ(NextLine(reader), "head");
         EXPECT_TRUE(reader.skip());
-        EXPECT_EQ(reader.next(), "mode");
+        EXPECT_EQ(NextLine(reader), "mode");
         EXPECT_EQ(buffer.consumed(), 18u) << "pieces of " << pieceSize;
     }
 }
@@ -147,10 +156,10 @@ TEST(TextLineReader, SkipPassesOverALineAndReportsTheEnd) {
     std::istringstream in("a\nb\nc");
     TextLineReader reader(in);
     EXPECT_TRUE(reader.skip());
-    EXPECT_EQ(reader.next(), "b");
+    EXPECT_EQ(NextLine(reader), "b");
     EXPECT_TRUE(reader.skip());
     EXPECT_FALSE(reader.skip());
-    EXPECT_EQ(reader.next(), std::nullopt);
+    EXPECT_EQ(NextLine(reader), std::nullopt);
 }
 
 }  // namespace
