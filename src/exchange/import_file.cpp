@@ -3,6 +3,7 @@
 #include <array>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -15,28 +16,36 @@ namespace emission {
 
 namespace {
 
+constexpr std::size_t kUsualLineBytes = 128;
+
+// The lines the import needs, kept one after another in one text.
 struct ImportLines {
-    std::string heading;
-    std::vector<std::string> modes;  // mode 1 first
+    std::string text;
+    std::vector<std::size_t> ends;  // where the heading and each mode line end in `text`
+
+    std::string_view line(std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : ends[index - 1];
+        return std::string_view(text).substr(begin, ends[index] - begin);
+    }
 };
 
-ImportLines ReadImportLines(std::istream& text, int modeCount) {
-    TextLineReader reader(text);
+ImportLines ReadImportLines(TextLineReader& reader, int modeCount) {
     ImportLines lines;
     try {
-        auto heading = reader.next();
-        if (!heading)
+        lines.ends.reserve(static_cast<std::size_t>(modeCount) + 1);
+        // Room for lines of usual length, so that the text seldom grows while it is read.
+        lines.text.reserve((static_cast<std::size_t>(modeCount) + 1) * kUsualLineBytes);
+        if (!reader.appendNext(lines.text))
             throw ImportFailure("the file holds no line");
-        lines.heading = std::move(*heading);
+        lines.ends.push_back(lines.text.size());
         // Line 2 is never read, but the mode lines only start after it.
         if (!reader.skip())
             throw ImportFailure("the file has no line 2");
         for (int mode = 1; mode <= modeCount; ++mode) {
-            auto line = reader.next();
-            if (!line)
+            if (!reader.appendNext(lines.text))
                 throw ImportFailure("the file has no line " + std::to_string(mode + 2) + " for mode " +
                                     std::to_string(mode));
-            lines.modes.push_back(std::move(*line));
+            lines.ends.push_back(lines.text.size());
         }
     } catch (const ImportFailure&) {
         throw;
@@ -44,6 +53,20 @@ ImportLines ReadImportLines(std::istream& text, int modeCount) {
         throw ImportFailure(std::string("the file cannot be read: ") + error.what());
     }
     return lines;
+}
+
+// Fills the sheet from the lines of the stream or of the file.
+void ImportFromLines(Workbook& book, TextLineReader reader) {
+    const int modeCount = book.state.ModeCount;
+    const ImportLines lines = ReadImportLines(reader, modeCount);
+    const TabFieldPicker picker(FindImportColumns(lines.line(0)));
+    std::vector<std::array<std::string_view, kImportedRowCount>> fields(static_cast<std::size_t>(modeCount));
+    for (int mode = 1; mode <= modeCount; ++mode)
+        picker.pick(lines.line(static_cast<std::size_t>(mode)), fields[mode - 1]);
+    // Row by row, each row mode by mode.
+    for (int row = 1; row <= kImportedRowCount; ++row)
+        for (int mode = 1; mode <= modeCount; ++mode)
+            book.StringGrid1.setText(mode, row, fields[mode - 1][row - 1]);
 }
 
 // Built in the caller's place, without zeroing its 64 KiB buffer first as an empty optional would.
@@ -55,23 +78,11 @@ RegularFileBuffer OpenDataFile(const std::filesystem::path& file) try {
 
 }  // namespace
 
-void ImportTestData(Workbook& book, std::istream& text) {
-    const int modeCount = book.state.ModeCount;
-    const ImportLines lines = ReadImportLines(text, modeCount);
-    const ImportColumns columns = FindImportColumns(lines.heading);
-    std::vector<std::array<std::string_view, kImportedRowCount>> fields(static_cast<std::size_t>(modeCount));
-    for (int mode = 1; mode <= modeCount; ++mode)
-        TabFields(lines.modes[mode - 1], columns, fields[mode - 1]);
-    // Row by row, each row mode by mode.
-    for (int row = 1; row <= kImportedRowCount; ++row)
-        for (int mode = 1; mode <= modeCount; ++mode)
-            book.StringGrid1.setText(mode, row, fields[mode - 1][row - 1]);
-}
+void ImportTestData(Workbook& book, std::istream& text) { ImportFromLines(book, TextLineReader(text)); }
 
 void ImportTestData(Workbook& book, const std::filesystem::path& file) {
     RegularFileBuffer buffer = OpenDataFile(file);
-    std::istream text(&buffer);
-    ImportTestData(book, text);
+    ImportFromLines(book, TextLineReader(&buffer));
 }
 
 }  // namespace emission

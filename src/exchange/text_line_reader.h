@@ -1,7 +1,7 @@
 #pragma once
 
 #include <istream>
-#include <optional>
+#include <streambuf>
 #include <string>
 
 namespace emission {
@@ -13,10 +13,12 @@ namespace emission {
 // A read error of the stream passes to the caller as the stream's exception.
 class TextLineReader {
 public:
-    explicit TextLineReader(std::istream& in) : buffer_(in.rdbuf()) {}
+    explicit TextLineReader(std::streambuf* buffer) : buffer_(buffer) {}
+    explicit TextLineReader(std::istream& in) : TextLineReader(in.rdbuf()) {}
 
-    // The next line without its break, or nothing once the text has ended.
-    std::optional<std::string> next();
+    // Appends the next line without its break to `text`; false, with `text` as it was, once the
+    // text has ended.
+    bool appendNext(std::string& text);
     // Passes over the next line without keeping it; false once the text has ended.
     bool skip();
 

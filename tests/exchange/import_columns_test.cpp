@@ -49,7 +49,7 @@ struct FieldCase {
     std::string field;
 };
 
-TEST(TabFields, GivesOnlyFieldsThatATabCloses) {
+TEST(TabFieldPicker, GivesOnlyFieldsThatATabCloses) {
     const FieldCase cases[] = {
         {"a\tb\tc\t", 0, "a"},
         {"a\tb\tc\t", 2, "c"},
@@ -63,18 +63,31 @@ TEST(TabFields, GivesOnlyFieldsThatATabCloses) {
     };
     for (const auto& c : cases) {
         std::string_view field = "not written";
-        TabFields(c.line, std::span(&c.index, 1), std::span(&field, 1));
+        TabFieldPicker(std::span(&c.index, 1)).pick(c.line, std::span(&field, 1));
         EXPECT_EQ(field, c.field) << "line \"" << c.line << "\", field " << c.index;
     }
 }
 
-TEST(TabFields, TakesIndexesInAnyOrderAndRepeated) {
+TEST(TabFieldPicker, TakesIndexesInAnyOrderAndRepeated) {
     const int indexes[] = {3, 0, 5, 3, 1, 9};
     std::string_view fields[6];
-    TabFields("f0\tf1\tf2\tf3\tf4\tf5\tf6", indexes, fields);
+    TabFieldPicker(indexes).pick("f0\tf1\tf2\tf3\tf4\tf5\tf6", fields);
     const std::string_view expected[] = {"f3", "f0", "f5", "f3", "f1", ""};
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(fields[k], expected[k]) << "index " << indexes[k];
+}
+
+// One picker serves every line: a shorter line after a longer one leaves no field of the first.
+TEST(TabFieldPicker, KeepsNothingFromThePreviousLine) {
+    const int indexes[] = {2, 0};
+    const TabFieldPicker picker(indexes);
+    std::string_view fields[2];
+    picker.pick("a\tb\tc\t", fields);
+    EXPECT_EQ(fields[0], "c");
+    EXPECT_EQ(fields[1], "a");
+    picker.pick("x\ty", fields);
+    EXPECT_EQ(fields[0], "");
+    EXPECT_EQ(fields[1], "x");
 }
 
 }  // namespace

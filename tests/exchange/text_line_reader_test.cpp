@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -11,13 +14,65 @@ namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> AllLines(const std::string& text) {
-    std::istringstream in(text);
-    TextLineReader reader(in);
+// Serves a text in pieces of a fixed size, as a file is read block by block, so that breaks fall
+// on the edges of the buffered text. Piece size 0 keeps no buffered text at all: every byte
+// comes through a call of its own.
+class PieceBuffer : public std::streambuf {
+public:
+    PieceBuffer(std::string text, std::size_t pieceSize) : text_(std::move(text)), pieceSize_(pieceSize) {}
+
+    // The bytes taken by the reader so far.
+    std::size_t consumed() const { return served_ - static_cast<std::size_t>(egptr() - gptr()); }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (served_ == text_.size())
+            return traits_type::eof();
+        if (pieceSize_ == 0)
+            return traits_type::to_int_type(text_[served_]);
+        char* piece = text_.data() + served_;
+        const std::size_t size = std::min(pieceSize_, text_.size() - served_);
+        setg(piece, piece, piece + size);
+        served_ += size;
+        return traits_type::to_int_type(*gptr());
+    }
+
+    int_type uflow() override {
+        if (pieceSize_ != 0)
+            return std::streambuf::uflow();
+        if (served_ == text_.size())
+            return traits_type::eof();
+        return traits_type::to_int_type(text_[served_++]);
+    }
+
+private:
+    std::string text_;
+    std::size_t pieceSize_;
+    std::size_t served_ = 0;
+};
+
+constexpr std::size_t kPieceSizes[] = {0, 1, 2, 3, 7, 4096};
+
+// The next line on its own, or nothing once the text has ended.
+std::optional<std::string> NextLine(TextLineReader& reader) {
+    std::string line;
+    if (!reader.appendNext(line))
+        return std::nullopt;
+    return line;
+}
+
+std::vector<std::string> AllLines(TextLineReader reader) {
     std::vector<std::string> lines;
-    while (auto line = reader.next())
+    while (auto line = NextLine(reader))
         lines.push_back(*line);
     return lines;
+}
+
+std::vector<std::string> AllLines(const std::string& text) {
+    std::istringstream in(text);
+    return AllLines(TextLineReader(in));
 }
 
 struct LineCase {
@@ -31,6 +86,13 @@ void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 class LineRules : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRules, CutsTheTextIntoLines) { EXPECT_EQ(AllLines(GetParam().text), GetParam().lines); }
+
+TEST_P(LineRules, CutsTheSameLinesWhereverTheBufferedTextEnds) {
+    for (const std::size_t pieceSize : kPieceSizes) {
+        PieceBuffer buffer(GetParam().text, pieceSize);
+        EXPECT_EQ(AllLines(TextLineReader(&buffer)), GetParam().lines) << "pieces of " << pieceSize;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     TextLineReader, LineRules,
@@ -47,26 +109,57 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NulEndsTheText", "a\r\nb\0c\r\nd"s, {"a", "b"}},
         LineCase{"NulRightAfterABreakAddsNoLine", "a\r\n\0b"s, {"a"}},
         LineCase{"NulFirstLeavesNoLine", "\0a\r\n"s, {}},
-        LineCase{"TabsAndHighBytesStayInTheLine", "\t\xD6\xD0 \t\x7F\r\n", {"\t\xD6\xD0 \t\x7F"}}),
+        LineCase{"TabsAndHighBytesStayInTheLine", "\t\xD6\xD0 \t\x7F\r\n", {"\t\xD6\xD0 \t\x7F"}},
+        LineCase{"LongLinesWithEveryBreak",
+                 std::string(4095, 'a') + "\r\n" + std::string(4096, 'b') + "\r" + std::string(4097, 'c') + "\n" +
+                     std::string(10000, 'd') + "\n\r" + std::string(70000, 'e'),
+                 {std::string(4095, 'a'), std::string(4096, 'b'), std::string(4097, 'c'), std::string(10000, 'd'),
+                  "", std::string(70000, 'e')}},
+        LineCase{"LongLineCutByNul", std::string(5000, 'a') + "\0b"s, {std::string(5000, 'a')}},
+        LineCase{"BlankLinesOfOnlyBreaks", "\r\r\n\n\n\r\r", {"", "", "", "", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextLineReader, ReadsNoFurtherThanTheLineAskedFor) {
     std::istringstream in("head\r\nunits\rmode\r\n" + std::string(1000, 'x'));
     TextLineReader reader(in);
-    EXPECT_EQ(reader.next(), "head");
+    EXPECT_EQ(NextLine(reader), "head");
     EXPECT_TRUE(reader.skip());
-    EXPECT_EQ(reader.next(), "mode");
+    EXPECT_EQ(NextLine(reader), "mode");
     EXPECT_EQ(in.tellg(), 18);
+}
+
+TEST(TextLineReader, TakesNoByteBeyondTheBreakOfTheLineAskedFor) {
+    const std::string text = "head\r\nunits\rmode\r\n" + std::string(1000, 'x');
+    for (const std::size_t pieceSize : kPieceSizes) {
+        PieceBuffer buffer(text, pieceSize);
+        TextLineReader reader(&buffer);
+        EXPECT_EQ(NextLine(reader), "head");
+        EXPECT_TRUE(reader.skip());
+        EXPECT_EQ(NextLine(reader), "mode");
+        EXPECT_EQ(buffer.consumed(), 18u) << "pieces of " << pieceSize;
+    }
+}
+
+TEST(TextLineReader, AppendNextAddsTheLineOrLeavesTheTextAsItWas) {
+    std::istringstream in("b\r\n\r\nc\r\n");
+    TextLineReader reader(in);
+    std::string text = "a";
+    EXPECT_TRUE(reader.appendNext(text));
+    EXPECT_TRUE(reader.appendNext(text));
+    EXPECT_TRUE(reader.appendNext(text));
+    EXPECT_EQ(text, "abc");
+    EXPECT_FALSE(reader.appendNext(text));
+    EXPECT_EQ(text, "abc");
 }
 
 TEST(TextLineReader, SkipPassesOverALineAndReportsTheEnd) {
     std::istringstream in("a\nb\nc");
     TextLineReader reader(in);
     EXPECT_TRUE(reader.skip());
-    EXPECT_EQ(reader.next(), "b");
+    EXPECT_EQ(NextLine(reader), "b");
     EXPECT_TRUE(reader.skip());
     EXPECT_FALSE(reader.skip());
-    EXPECT_EQ(reader.next(), std::nullopt);
+    EXPECT_EQ(NextLine(reader), std::nullopt);
 }
 
 }  // namespace
