@@ -1,6 +1,5 @@
 #include "sheets/sheet.h"
 
-#include <cstring>
 #include <string>
 #include <stdexcept>
 
@@ -48,11 +47,8 @@ void Sheet::setText(int col, int row, std::string_view text) {
     if (size <= cell.size()) {
         std::char_traits<char>::move(cell.data(), text.data(), size);  // also an empty view without data
         cell.resize(size);
-    } else if (size <= cell.capacity()) {
-        cell.resize(size);  // the storage stays; a longer text cannot lie in it
-        std::memcpy(cell.data(), text.data(), size);
     } else {
-        cell.assign(text);
+        cell.assign(text.data(), size);  // a longer text cannot lie in the cell; its storage stays if it fits
     }
 }
 
