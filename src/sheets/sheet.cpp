@@ -40,8 +40,8 @@ void Sheet::setText(int col, int row, std::string_view text) {
         SetBeyondRowEnd(cells, col, text);
         return;
     }
-    // Overwritten in place while the text fits the cell's storage, without the general
-    // replacement's checks; `text` may be a part of this very cell.
+    // A text no longer than the cell's overwrites it in place, without the general replacement's
+    // checks; such a text may be a part of this very cell.
     std::string& cell = cells[col];
     const std::size_t size = text.size();
     if (size <= cell.size()) {
