@@ -95,6 +95,16 @@ void ExpectWrittenAndReadBack(Format format, Reference reference, long double va
         Fail("value read back writes another text", input, written);
 }
 
+// The value that comes with the general form is the one its text reads back as, sign included.
+void ExpectGeneralFormValue(long double value, char separator, std::string_view input) {
+    emission::NumberBuffer buffer;
+    const emission::GeneralForm form = emission::FormatGeneralWithValue(buffer, FromX87(value), separator);
+    const long double given = ToX87(form.value);
+    const long double reread = ToX87(emission::ParseNumber(form.text, separator));
+    if (given != reread || std::signbit(given) != std::signbit(reread))
+        Fail("general form comes with another value than its text reads back as", input, std::string(form.text));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAgainstReferences(text, separator, &value);
     ExpectWrittenAndReadBack(emission::FormatGeneral, emission::reference::FormatGeneralByDigitText, value, separator,
                              text);
+    ExpectGeneralFormValue(value, separator, text);
     // Eighteen digits of the largest value round up past it (1.18973149535723177E4932): the one
     // fixed-form text that lies beyond the range.
     if (std::fabs(value) != LDBL_MAX)
