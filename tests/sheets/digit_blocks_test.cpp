@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -64,6 +66,67 @@ TEST(DigitBlocks, EightDigitCharsWritesEveryHalfOfFourDigits) {
     for (int i = 0; i < 100000; ++i) {
         const std::uint32_t value = random() % 100000000;
         ASSERT_EQ(TextOf(EightDigitChars(value)), EightDigitText(value));
+    }
+}
+
+int PlainLeadingDigitCount(const std::string& text) {
+    int count = 0;
+    while (count < static_cast<int>(text.size()) && text[count] >= '0' && text[count] <= '9')
+        ++count;
+    return count;
+}
+
+// The leading digits of a block before every kind of neighbour: characters around the digits and
+// the separators, exponent and blank of a number, NUL, GBK lead bytes and bytes that are a digit
+// with the top bit set. Every count from none to eight, the digits varied at every place.
+TEST(DigitBlocks, LeadingDigitsStopAtEveryOtherByte) {
+    const std::string neighbours = std::string("/:.,Ee +-\0", 11) + "\x80\x89\xb0\xb5\xb9\xba\xff\xc0\xaf";
+    std::mt19937 random(8);
+    for (int count = 0; count <= 8; ++count) {
+        for (const char neighbour : neighbours) {
+            for (int round = 0; round < 50; ++round) {
+                std::string text;
+                for (int i = 0; i < count; ++i)
+                    text += static_cast<char>('0' + random() % 10);
+                const std::string digits = text;
+                text += neighbour;
+                while (text.size() < 8)  // anything after the neighbour, digits included
+                    text += static_cast<char>(random() % 4 == 0 ? '0' + random() % 10 : random() % 256);
+                const std::uint64_t block = BlockOf(text.substr(0, 8));
+                ASSERT_EQ(LeadingDigitCount(block), count) << testing::PrintToString(text);
+                const std::uint64_t expected = digits.empty() ? 0 : std::stoull(digits);
+                ASSERT_EQ(ValueOfLeadingDigits(block, count), expected) << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
+// Every byte value right after a run of each length, with digits, blanks and other bytes after it.
+TEST(DigitBlocks, LeadingDigitCountTellsEveryByteAfterTheDigits) {
+    for (int count = 0; count < 8; ++count) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (const char after : {'9', '0', ' ', '\xb9'}) {
+                std::string text = std::string("98765432").substr(0, static_cast<std::size_t>(count));
+                text += static_cast<char>(byte);
+                text.resize(8, after);
+                EXPECT_EQ(LeadingDigitCount(BlockOf(text)), PlainLeadingDigitCount(text)) << count << ' ' << byte << ' ' << after;
+            }
+        }
+    }
+}
+
+// The last bytes of a text: exactly those, zero bytes above them, in every place of the text
+// (no byte past it is read, which the sanitizer build checks with the copy on the heap).
+TEST(DigitBlocks, LoadShortTakesTheEndOfATextAndNothingAfter) {
+    const std::string source = "12.5E+7\xb0\xa1 9";
+    for (std::size_t start = 0; start < source.size(); ++start) {
+        for (std::size_t count = 0; count < 8 && start + count <= source.size(); ++count) {
+            const std::unique_ptr<char[]> text(new char[count]);
+            std::memcpy(text.get(), source.data() + start, count);
+            std::string padded = source.substr(start, count);
+            padded.resize(8, '\0');
+            EXPECT_EQ(LoadShort(text.get(), count), BlockOf(padded)) << start << ' ' << count;
+        }
     }
 }
 
