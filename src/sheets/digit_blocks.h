@@ -40,14 +40,6 @@ inline std::uint64_t LoadShort(const char* p, std::size_t count) {
     return byte(0) | byte(count / 2) | byte(count - 1);  // every byte of one, two or three
 }
 
-// Whether all eight bytes are digit characters ('0'..'9'): each byte's high half is 3, and
-// stays 3 when 6 is added (0x30..0x39, not 0x3a..0x3f). A carry out of a byte can only come from
-// one whose high half is no 3, which fails the test itself.
-inline bool AllDigits(std::uint64_t block) {
-    constexpr std::uint64_t kHighHalves = 0xf0 * kEachByte;
-    return ((block & kHighHalves) | (((block + 0x06 * kEachByte) & kHighHalves) >> 4)) == 0x33 * kEachByte;
-}
-
 // The value of eight digit characters read as one decimal number, the first the most
 // significant: neighbours joined to pairs, then pairs to the two halves in one multiplication each.
 inline std::uint64_t ValueOfEight(std::uint64_t block) {

@@ -26,17 +26,17 @@ std::string EightDigitText(std::uint32_t value) {
 }
 
 // Every byte value at every place of a block of digits: only '0'..'9' count as digits, also
-// right beside them ('/' and ':'), with the top bit set, and where adding 6 carries out of a byte.
-TEST(DigitBlocks, AllDigitsTellsEveryOtherByteAtEveryPlace) {
+// right beside them ('/' and ':'), with the top bit set, and where adding to a byte carries out.
+TEST(DigitBlocks, LeadingDigitCountTellsEveryOtherByteAtEveryPlace) {
     for (int place = 0; place < 8; ++place) {
         for (int byte = 0; byte < 256; ++byte) {
             std::string text = "90123458";
             text[static_cast<std::size_t>(place)] = static_cast<char>(byte);
-            EXPECT_EQ(AllDigits(BlockOf(text)), byte >= '0' && byte <= '9') << place << ' ' << byte;
+            EXPECT_EQ(LeadingDigitCount(BlockOf(text)), byte >= '0' && byte <= '9' ? 8 : place) << place << ' ' << byte;
         }
     }
-    EXPECT_FALSE(AllDigits(BlockOf("\xfa\xfa\xfa\xfa\xfa\xfa\xfa\xfa")));
-    EXPECT_FALSE(AllDigits(BlockOf("9999999\xff")));
+    EXPECT_EQ(LeadingDigitCount(BlockOf("\xfa\xfa\xfa\xfa\xfa\xfa\xfa\xfa")), 0);
+    EXPECT_EQ(LeadingDigitCount(BlockOf("9999999\xff")), 7);
 }
 
 TEST(DigitBlocks, ValueOfEightReadsEveryDigitAtEveryPlace) {
@@ -112,6 +112,16 @@ TEST(DigitBlocks, LeadingDigitCountTellsEveryByteAfterTheDigits) {
                 EXPECT_EQ(LeadingDigitCount(BlockOf(text)), PlainLeadingDigitCount(text)) << count << ' ' << byte << ' ' << after;
             }
         }
+    }
+}
+
+// Every place taken out of a block of distinct bytes, the byte after the block moving in on top.
+TEST(DigitBlocks, WithoutByteClosesTheGapWithTheNextByte) {
+    const std::string text = "12.45678\xb9" "abcdefg";
+    for (int place = 0; place < 8; ++place) {
+        std::string expected = text.substr(0, 9);
+        expected.erase(static_cast<std::size_t>(place), 1);
+        EXPECT_EQ(TextOf(WithoutByte(BlockOf(text.substr(0, 8)), place, BlockOf(text.substr(8, 8)))), expected) << place;
     }
 }
 
