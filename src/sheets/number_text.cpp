@@ -119,7 +119,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // of the multiplication or division gives the nearest extended value. Where division is slow,
 // it goes through the 128-bit reciprocal wherever that decides the rounding: the same nearest
 // value.
-Ext ScaleExactly(std::uint64_t integer, int power10) {
+[[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
     if (power10 == 0)  // the multiplication by one would not change it
         return Ext::FromInteger(integer);
     if (kSlowExtendedDivision && power10 < 0) {
@@ -225,24 +225,51 @@ struct ExactNumber {
     bool negative;
 };
 
-// Texts of up to eight bytes that hold only digits and at most one separator, most of a sheet's
-// cells: read as one block with the separator taken out, all digits in one step.
-[[gnu::always_inline]] inline std::optional<ExactNumber> ReadPlainShortNumber(std::string_view text, char separator) {
+// Texts that hold only digits, at most 19, and at most one separator: most of a sheet's cells.
+// Up to eight bytes are read as one block with the separator taken out; a longer text needs the
+// separator in its first block, which then gives eight digits, and is read on in whole blocks
+// and a last block that ends with the text. All digits of a block in one step.
+[[gnu::always_inline]] inline std::optional<ExactNumber> ReadPlainNumber(std::string_view text, char separator) {
     using namespace digit_blocks;
     const std::size_t size = text.size();
-    if (size == 0 || size > 8)
+    const char* const p = text.data();
+    if (size == 0 || size > kMaxFastDigits + 1)
         return std::nullopt;
-    const std::uint64_t block = size == 8 ? Load(text.data()) : LoadShort(text.data(), size);
-    const int integerCount = LeadingDigitCount(block);
-    if (static_cast<std::size_t>(integerCount) == size)
-        return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0, false};
-    if (text[static_cast<std::size_t>(integerCount)] != separator)
+    if (size <= 8) {
+        const std::uint64_t block = size == 8 ? Load(p) : LoadShort(p, size);
+        const int integerCount = LeadingDigitCount(block);
+        if (static_cast<std::size_t>(integerCount) == size)
+            return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0, false};
+        if (p[integerCount] != separator)
+            return std::nullopt;
+        const std::uint64_t digits = WithoutByte(block, integerCount, 0);
+        const int count = LeadingDigitCount(digits);
+        if (static_cast<std::size_t>(count) + 1 != size)
+            return std::nullopt;
+        return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count, false};
+    }
+    const std::uint64_t first = Load(p);
+    const int integerCount = LeadingDigitCount(first);
+    if (integerCount == 8 || p[integerCount] != separator)
         return std::nullopt;
-    const std::uint64_t digits = WithoutByte(block, integerCount, 0);
-    const int count = LeadingDigitCount(digits);
-    if (static_cast<std::size_t>(count) + 1 != size)
+    const std::uint64_t joined = WithoutByte(first, integerCount, static_cast<unsigned char>(p[8]));
+    if (LeadingDigitCount(joined) != 8)
         return std::nullopt;
-    return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count, false};
+    std::uint64_t integer = ValueOfEight(joined);
+    std::size_t at = 9;
+    for (; at + 8 <= size; at += 8) {
+        const std::uint64_t block = Load(p + at);
+        if (LeadingDigitCount(block) != 8)
+            return std::nullopt;
+        integer = integer * kTen8 + ValueOfEight(block);
+    }
+    if (const auto rest = static_cast<int>(size - at); rest != 0) {
+        const std::uint64_t block = Load(p + size - 8) >> (8 * (8 - rest));  // the last `rest` bytes
+        if (LeadingDigitCount(block) != rest)
+            return std::nullopt;
+        integer = integer * kPow10Int[rest] + ValueOfLeadingDigits(block, rest);
+    }
+    return ExactNumber{integer, integerCount + 1 - static_cast<int>(size), false};
 }
 
 // The common case in one pass: blanks, sign, at most 19 digits with the separator, an exponent,
@@ -349,8 +376,7 @@ ConversionError::ConversionError(std::string_view text)
 
 namespace {
 
-// Any text the common case leaves: kept out of line, so that the common case needs neither its
-// frame nor its exception handling.
+// Any text the short forms leave, with the exception handling that the short forms need none of.
 [[gnu::noinline]] Ext ParseGeneralNumber(std::string_view text, char decimalSeparator) {
     const auto number = Scan(text, decimalSeparator);
     if (!number)
@@ -368,17 +394,22 @@ namespace {
     return number->negative ? -*magnitude : *magnitude;
 }
 
-}  // namespace
-
-Ext ParseNumber(std::string_view text, char decimalSeparator) {
-    auto number = ReadPlainShortNumber(text, decimalSeparator);
-    if (!number)
-        number = ReadShortNumber(text, decimalSeparator);
-    if (number) {
+// Texts of any other form: kept out of line, so that plain texts need neither its registers nor
+// its frame.
+[[gnu::noinline]] Ext ParseOtherNumber(std::string_view text, char decimalSeparator) {
+    if (const auto number = ReadShortNumber(text, decimalSeparator)) {
         const Ext magnitude = ScaleExactly(number->integer, number->power10);
         return number->negative ? -magnitude : magnitude;
     }
     return ParseGeneralNumber(text, decimalSeparator);
+}
+
+}  // namespace
+
+Ext ParseNumber(std::string_view text, char decimalSeparator) {
+    if (const auto number = ReadPlainNumber(text, decimalSeparator))
+        return ScaleExactly(number->integer, number->power10);
+    return ParseOtherNumber(text, decimalSeparator);
 }
 
 namespace {
