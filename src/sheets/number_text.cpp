@@ -129,11 +129,11 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }
 
-// The longest text the common case below takes; longer ones are rare and go the general way.
+// The longest text the short form below takes; longer ones are rare and go the general way.
 constexpr std::size_t kMaxShortText = 64;
 
-// A copy of a short text with sixteen zero bytes after it, so that two blocks of eight bytes can
-// be read from any place up to its end: no run of digits goes on past the text.
+// A copy of a short text with eight zero bytes after it, so that a block of eight bytes can be
+// read from any place up to its end: no run of digits goes on past the text.
 class PaddedText {
 public:
     explicit PaddedText(std::string_view text) : size_(text.size()) {
@@ -147,13 +147,12 @@ public:
             Store(bytes_, LoadShort(text.data(), size));
         }
         Store(bytes_ + size, 0);
-        Store(bytes_ + size + 8, 0);
     }
     const char* begin() const { return bytes_; }
     const char* end() const { return bytes_ + size_; }
 
 private:
-    char bytes_[kMaxShortText + 16];
+    char bytes_[kMaxShortText + 8];
     std::size_t size_;
 };
 
@@ -174,48 +173,6 @@ private:
             integer = integer * kPow10Int[count] + ValueOfLeadingDigits(block, count);
         return p + count;
     }
-}
-
-// The digits of a number, integer and fraction read in order as one integer (which may wrap; the
-// caller checks the count), and where they end.
-struct NumberDigits {
-    const char* end;
-    std::uint64_t integer;
-    std::int64_t count;
-    std::int64_t fractionCount;
-};
-
-// Reads the digits from `p` on, with the separator between integer and fraction digits, from a
-// PaddedText that ends at `end`. The first block is read with the separator taken out, so that
-// most numbers need one step for all their digits.
-[[gnu::always_inline]] inline NumberDigits ReadNumberDigits(const char* p, const char* end, char separator) {
-    using namespace digit_blocks;
-    const std::uint64_t first = Load(p);
-    const int integerCount = LeadingDigitCount(first);
-    const bool separatorNext = integerCount < end - p && p[integerCount] == separator;
-    if (integerCount < 8) {
-        if (!separatorNext)
-            return {p + integerCount, ValueOfLeadingDigits(first, integerCount), integerCount, 0};
-        const std::uint64_t joined = WithoutByte(first, integerCount, Load(p + 8));
-        const int count = LeadingDigitCount(joined);
-        if (count < 8)
-            return {p + count + 1, ValueOfLeadingDigits(joined, count), count, count - integerCount};
-        std::uint64_t integer = ValueOfEight(joined);  // the fraction goes on after these eight digits
-        const char* const digitsEnd = AccumulateDigits(p + 9, integer);
-        const std::int64_t allCount = digitsEnd - p - 1;
-        return {digitsEnd, integer, allCount, allCount - integerCount};
-    }
-    // Eight or more integer digits
-    NumberDigits digits{p, 0, 0, 0};
-    digits.end = AccumulateDigits(p, digits.integer);
-    digits.count = digits.end - p;
-    if (digits.end != end && *digits.end == separator) {
-        const char* const fractionStart = ++digits.end;
-        digits.end = AccumulateDigits(digits.end, digits.integer);
-        digits.fractionCount = digits.end - fractionStart;
-        digits.count += digits.fractionCount;
-    }
-    return digits;
 }
 
 // A number whose value is an integer below 2^64 times an exact power of ten (|power10| <= 27).
@@ -272,7 +229,7 @@ struct ExactNumber {
     return ExactNumber{integer, integerCount + 1 - static_cast<int>(size), false};
 }
 
-// The common case in one pass: blanks, sign, at most 19 digits with the separator, an exponent,
+// The short form in one pass: blanks, sign, at most 19 digits with the separator, an exponent,
 // blanks, where the power of ten is exact. Nothing when the text needs the general way (or is no
 // number, which the general way then reports).
 [[gnu::always_inline]] inline std::optional<ExactNumber> ReadShortNumber(std::string_view text, char separator) {
@@ -286,12 +243,21 @@ struct ExactNumber {
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
-    const NumberDigits digits = ReadNumberDigits(p, end, separator);
+    const char* const digitsStart = p;
+    std::uint64_t integer = 0;  // may wrap past 19 digits; the count below rejects that case
+    p = AccumulateDigits(p, integer);
+    std::int64_t digits = p - digitsStart;
+    std::int64_t fractionDigits = 0;
+    if (p != end && *p == separator) {
+        const char* const fractionStart = ++p;
+        p = AccumulateDigits(p, integer);
+        fractionDigits = p - fractionStart;
+        digits += fractionDigits;
+    }
     // Leading zeros are counted as well: only texts with more than 19 digits in all need the
     // general way's exact count.
-    if (digits.end == p || digits.count > kMaxFastDigits)
+    if (p == digitsStart || digits > kMaxFastDigits)
         return std::nullopt;
-    p = digits.end;
     int exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
         ++p;
@@ -305,10 +271,10 @@ struct ExactNumber {
     }
     while (p != end && *p == ' ')
         ++p;
-    const std::int64_t power10 = exponent - digits.fractionCount;
+    const std::int64_t power10 = exponent - fractionDigits;
     if (p != end || power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
         return std::nullopt;
-    return ExactNumber{digits.integer, static_cast<int>(power10), negative};
+    return ExactNumber{integer, static_cast<int>(power10), negative};
 }
 
 // A nonzero integral extended value times 10^power10 (|power10| > 27), rounded once: through
