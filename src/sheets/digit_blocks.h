@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -20,12 +21,23 @@ inline std::uint64_t Load(const char* p) {
     return block;
 }
 
-// Whether all eight bytes are digit characters ('0'..'9'): each byte's high half is 3, and
-// stays 3 when 6 is added (0x30..0x39, not 0x3a..0x3f). A carry out of a byte can only come from
-// one whose high half is no 3, which fails the test itself.
-inline bool AllDigits(std::uint64_t block) {
-    constexpr std::uint64_t kHighHalves = 0xf0 * kEachByte;
-    return ((block & kHighHalves) | (((block + 0x06 * kEachByte) & kHighHalves) >> 4)) == 0x33 * kEachByte;
+// The `count` (below eight) bytes from `p`, the first in the lowest byte, zero bytes above them:
+// a short text, or the end of one, read as a block without reading past it.
+inline std::uint64_t LoadShort(const char* p, std::size_t count) {
+    const auto byte = [p](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i); };
+    if (count >= 4) {  // two four-byte words that overlap where count < 8, the same bytes in the same places
+        const auto four = [p](std::size_t i) {
+            std::uint32_t word;
+            std::memcpy(&word, p + i, 4);
+            if constexpr (std::endian::native == std::endian::big)
+                word = __builtin_bswap32(word);
+            return static_cast<std::uint64_t>(word) << (8 * i);
+        };
+        return four(0) | four(count - 4);
+    }
+    if (count == 0)
+        return 0;
+    return byte(0) | byte(count / 2) | byte(count - 1);  // every byte of one, two or three
 }
 
 // The value of eight digit characters read as one decimal number, the first the most
@@ -37,6 +49,31 @@ inline std::uint64_t ValueOfEight(std::uint64_t block) {
     return ((digits & kPairMask) * (100 + (1000000ULL << 32)) +
             ((digits >> 16) & kPairMask) * (1 + (10000ULL << 32))) >>
            32;
+}
+
+// How many bytes from the lowest on are digit characters, up to the first other byte (0..8).
+// A byte less '0' is a digit's value exactly when neither it nor it plus 0x76 has the top bit set.
+// Borrows and carries only move upwards and digits cause none, so every byte up to and including
+// the first other one is tested on its own.
+inline int LeadingDigitCount(std::uint64_t block) {
+    const std::uint64_t values = block - kZeroChars;
+    const std::uint64_t others = (values | (values + 0x76 * kEachByte)) & (0x80 * kEachByte);
+    return std::countr_zero(others) / 8;
+}
+
+// The value of the first `count` (0..8) bytes of a block, all digit characters, read as one
+// decimal number: moved to the top of the block with '0' characters below them (a digit
+// character keeps its bits under those of '0'). Two shifts, as a single shift by 64 is undefined.
+inline std::uint64_t ValueOfLeadingDigits(std::uint64_t block, int count) {
+    const int half = 32 - 4 * count;
+    return ValueOfEight((block << half << half) | kZeroChars);
+}
+
+// The block without its byte at `place` (0..7): the bytes above it move down by one, and the
+// lowest byte of `next` (the block after this one) fills the top.
+inline std::uint64_t WithoutByte(std::uint64_t block, int place, std::uint64_t next) {
+    const std::uint64_t below = (std::uint64_t{1} << (8 * place)) - 1;
+    return (block & below) | ((block >> 8) & ~below) | (next << 56);
 }
 
 // The eight digit characters of `value` (below 10^8), leading zeros included.

@@ -119,7 +119,9 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // of the multiplication or division gives the nearest extended value. Where division is slow,
 // it goes through the 128-bit reciprocal wherever that decides the rounding: the same nearest
 // value.
-Ext ScaleExactly(std::uint64_t integer, int power10) {
+[[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
+    if (power10 == 0)  // the multiplication by one would not change it
+        return Ext::FromInteger(integer);
     if (kSlowExtendedDivision && power10 < 0) {
         if (const auto nearest = NearestExtendedFast(integer, power10))
             return *nearest;
@@ -127,58 +129,134 @@ Ext ScaleExactly(std::uint64_t integer, int power10) {
     return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }
 
+// The longest text the short form below takes; longer ones are rare and go the general way.
+constexpr std::size_t kMaxShortText = 64;
+
+// A copy of a short text with eight zero bytes after it, so that a block of eight bytes can be
+// read from any place up to its end: no run of digits goes on past the text.
+class PaddedText {
+public:
+    explicit PaddedText(std::string_view text) : size_(text.size()) {
+        using namespace digit_blocks;
+        const std::size_t size = text.size();  // not the member: the byte stores could change that
+        if (size >= 8) {
+            for (std::size_t i = 0; i + 8 < size; i += 8)
+                Store(bytes_ + i, Load(text.data() + i));
+            Store(bytes_ + size - 8, Load(text.data() + size - 8));
+        } else {
+            Store(bytes_, LoadShort(text.data(), size));
+        }
+        Store(bytes_ + size, 0);
+    }
+    const char* begin() const { return bytes_; }
+    const char* end() const { return bytes_ + size_; }
+
+private:
+    char bytes_[kMaxShortText + 8];
+    std::size_t size_;
+};
+
 // Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
-// returns where they end: eight at a time while the next eight bytes are all digits, then one by one.
-[[gnu::always_inline]] inline const char* AccumulateDigits(const char* p, const char* end, std::uint64_t& integer) {
+// returns where they end: eight bytes at a time, each block's leading digits in one step.
+// Reads up to seven bytes past the digits, which a PaddedText holds.
+[[gnu::always_inline]] inline const char* AccumulateDigits(const char* p, std::uint64_t& integer) {
     using namespace digit_blocks;
-    while (end - p >= 8) {
+    for (;;) {
         const std::uint64_t block = Load(p);
-        if (!AllDigits(block))
-            break;
-        integer = integer * kTen8 + ValueOfEight(block);
-        p += 8;
+        const int count = LeadingDigitCount(block);
+        if (count == 8) {
+            integer = integer * kTen8 + ValueOfEight(block);
+            p += 8;
+            continue;
+        }
+        if (count != 0)
+            integer = integer * kPow10Int[count] + ValueOfLeadingDigits(block, count);
+        return p + count;
     }
-    for (; p != end; ++p) {
-        const auto digit = static_cast<unsigned>(*p - '0');
-        if (digit > 9)
-            break;
-        integer = integer * 10 + digit;
-    }
-    return p;
 }
 
-// The common case in one pass: blanks, sign, at most 19 significant digits with the separator,
-// an exponent, blanks. Gives the nearest value when the power of ten is exact; nothing when the
-// text needs the general way (or is no number, which the general way then reports).
-std::optional<Ext> ParseShortNumber(std::string_view text, char separator) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+// A number whose value is an integer below 2^64 times an exact power of ten (|power10| <= 27).
+struct ExactNumber {
+    std::uint64_t integer;
+    int power10;
+    bool negative;
+};
+
+// Texts that hold only digits, at most 19, and at most one separator: most of a sheet's cells.
+// Up to eight bytes are read as one block with the separator taken out; a longer text needs the
+// separator in its first block, which then gives eight digits, and is read on in whole blocks
+// and a last block that ends with the text. All digits of a block in one step.
+[[gnu::always_inline]] inline std::optional<ExactNumber> ReadPlainNumber(std::string_view text, char separator) {
+    using namespace digit_blocks;
+    const std::size_t size = text.size();
+    const char* const p = text.data();
+    if (size == 0 || size > kMaxFastDigits + 1)
+        return std::nullopt;
+    if (size <= 8) {
+        const std::uint64_t block = size == 8 ? Load(p) : LoadShort(p, size);
+        const int integerCount = LeadingDigitCount(block);
+        if (static_cast<std::size_t>(integerCount) == size)
+            return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0, false};
+        if (p[integerCount] != separator)
+            return std::nullopt;
+        const std::uint64_t digits = WithoutByte(block, integerCount, 0);
+        const int count = LeadingDigitCount(digits);
+        if (static_cast<std::size_t>(count) + 1 != size)
+            return std::nullopt;
+        return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count, false};
+    }
+    const std::uint64_t first = Load(p);
+    const int integerCount = LeadingDigitCount(first);
+    if (integerCount == 8 || p[integerCount] != separator)
+        return std::nullopt;
+    const std::uint64_t joined = WithoutByte(first, integerCount, static_cast<unsigned char>(p[8]));
+    if (LeadingDigitCount(joined) != 8)
+        return std::nullopt;
+    std::uint64_t integer = ValueOfEight(joined);
+    std::size_t at = 9;
+    for (; at + 8 <= size; at += 8) {
+        const std::uint64_t block = Load(p + at);
+        if (LeadingDigitCount(block) != 8)
+            return std::nullopt;
+        integer = integer * kTen8 + ValueOfEight(block);
+    }
+    if (const auto rest = static_cast<int>(size - at); rest != 0) {
+        const std::uint64_t block = Load(p + size - 8) >> (8 * (8 - rest));  // the last `rest` bytes
+        if (LeadingDigitCount(block) != rest)
+            return std::nullopt;
+        integer = integer * kPow10Int[rest] + ValueOfLeadingDigits(block, rest);
+    }
+    return ExactNumber{integer, integerCount + 1 - static_cast<int>(size), false};
+}
+
+// The short form in one pass: blanks, sign, at most 19 digits with the separator, an exponent,
+// blanks, where the power of ten is exact. Nothing when the text needs the general way (or is no
+// number, which the general way then reports).
+[[gnu::always_inline]] inline std::optional<ExactNumber> ReadShortNumber(std::string_view text, char separator) {
+    if (text.size() > kMaxShortText)
+        return std::nullopt;
+    const PaddedText padded(text);
+    const char* p = padded.begin();
+    const char* const end = padded.end();
     while (p != end && *p == ' ')
         ++p;
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
-    // Leading zeros add nothing; then at most 19 digits fit an exact 64-bit integer.
     const char* const digitsStart = p;
-    while (p != end && *p == '0')
-        ++p;
     std::uint64_t integer = 0;  // may wrap past 19 digits; the count below rejects that case
-    const char* const significantStart = p;
-    p = AccumulateDigits(p, end, integer);
-    std::int64_t significantDigits = p - significantStart;
+    p = AccumulateDigits(p, integer);
+    std::int64_t digits = p - digitsStart;
     std::int64_t fractionDigits = 0;
     if (p != end && *p == separator) {
         const char* const fractionStart = ++p;
-        if (significantDigits == 0) {  // zeros after the separator lead as well
-            while (p != end && *p == '0')
-                ++p;
-        }
-        const char* const fractionSignificant = p;
-        p = AccumulateDigits(p, end, integer);
-        significantDigits += p - fractionSignificant;
+        p = AccumulateDigits(p, integer);
         fractionDigits = p - fractionStart;
+        digits += fractionDigits;
     }
-    if (p == digitsStart || significantDigits > kMaxFastDigits)
+    // Leading zeros are counted as well: only texts with more than 19 digits in all need the
+    // general way's exact count.
+    if (p == digitsStart || digits > kMaxFastDigits)
         return std::nullopt;
     int exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
@@ -196,8 +274,7 @@ std::optional<Ext> ParseShortNumber(std::string_view text, char separator) {
     const std::int64_t power10 = exponent - fractionDigits;
     if (p != end || power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
         return std::nullopt;
-    const Ext magnitude = ScaleExactly(integer, static_cast<int>(power10));
-    return negative ? -magnitude : magnitude;
+    return ExactNumber{integer, static_cast<int>(power10), negative};
 }
 
 // A nonzero integral extended value times 10^power10 (|power10| > 27), rounded once: through
@@ -263,10 +340,10 @@ private:
 ConversionError::ConversionError(std::string_view text)
     : TextError("'" + std::string(text) + "' is not a valid floating point value") {}
 
-Ext ParseNumber(std::string_view text, char decimalSeparator) {
-    if (const auto value = ParseShortNumber(text, decimalSeparator))
-        return *value;
+namespace {
 
+// Any text the short forms leave, with the exception handling that the short forms need none of.
+[[gnu::noinline]] Ext ParseGeneralNumber(std::string_view text, char decimalSeparator) {
     const auto number = Scan(text, decimalSeparator);
     if (!number)
         throw ConversionError(text);
@@ -281,6 +358,24 @@ Ext ParseNumber(std::string_view text, char decimalSeparator) {
     if (!magnitude)
         throw ConversionError(text);
     return number->negative ? -*magnitude : *magnitude;
+}
+
+// Texts of any other form: kept out of line, so that plain texts need neither its registers nor
+// its frame.
+[[gnu::noinline]] Ext ParseOtherNumber(std::string_view text, char decimalSeparator) {
+    if (const auto number = ReadShortNumber(text, decimalSeparator)) {
+        const Ext magnitude = ScaleExactly(number->integer, number->power10);
+        return number->negative ? -magnitude : magnitude;
+    }
+    return ParseGeneralNumber(text, decimalSeparator);
+}
+
+}  // namespace
+
+Ext ParseNumber(std::string_view text, char decimalSeparator) {
+    if (const auto number = ReadPlainNumber(text, decimalSeparator))
+        return ScaleExactly(number->integer, number->power10);
+    return ParseOtherNumber(text, decimalSeparator);
 }
 
 namespace {

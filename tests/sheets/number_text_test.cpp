@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -304,18 +305,22 @@ TEST(ParseNumber, MatchesThePlainDigitLoopOnRandomTexts) {
 // Texts the random ones rarely hit, around the eight bytes that are read at once: digit runs of
 // every length up to 26 ending at the end of the text, before an exponent or a blank, with the
 // separator at every place, and with a byte right beside the digits ('/', ':'), with the top bit
-// set, a zero byte, a blank, a sign or an exponent letter at every place of the run.
+// set, a zero byte, a blank, a sign or an exponent letter at every place of the run. Each text
+// is parsed from a heap block of its exact size, so that the sanitizer build sees any read past it.
 TEST(ParseNumber, MatchesThePlainDigitLoopAroundEightByteBlocks) {
     const char strays[] = {'/', ':', '\x80', '\xb9', '\xff', '\0', ' ', '+', 'E', '.', ','};
     const std::string suffixes[] = {"", "E3", " "};
     auto expectLikeDigitLoop = [](const std::string& text) {
+        const std::unique_ptr<char[]> exact(new char[text.size()]);
+        std::memcpy(exact.get(), text.data(), text.size());
+        const std::string_view view(exact.get(), text.size());
         for (const char separator : {'.', ','}) {
             const auto parts = reference::MatchNumberGrammar(text, separator);
             const auto expected = parts ? reference::ReadByDigitLoop(*parts) : std::nullopt;
             if (!expected)
-                EXPECT_THROW(ParseNumber(text, separator), ConversionError) << text;
+                EXPECT_THROW(ParseNumber(view, separator), ConversionError) << text;
             else
-                EXPECT_TRUE(SameValue(ParseNumber(text, separator), *expected)) << text;
+                EXPECT_TRUE(SameValue(ParseNumber(view, separator), *expected)) << text;
         }
     };
     for (int length = 1; length <= 26; ++length) {
