@@ -332,7 +332,7 @@ std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vect
 // Gives a file without a name (open as `descriptor`) the name `target`: straight from the
 // descriptor where the system allows this process to, which saves looking the descriptor up in
 // /proc, else through its entry there. -1 with errno set where it cannot.
-int LinkUnnamed(int descriptor, const fs::path& target) {
+int LinkUnnamed(int descriptor, const std::string& target) {
     static std::atomic<bool> direct{true};
     if (direct.load(std::memory_order_relaxed)) {
         if (::linkat(descriptor, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0)
@@ -383,14 +383,14 @@ void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines)
 
 PendingLinesFile::PendingLinesFile(fs::path temporary, int unnamedDescriptor, fs::path target, fs::path shown,
                                    std::uint64_t device)
-    : temporary_(std::move(temporary)),
+    : temporary_(temporary.native()),
       unnamedDescriptor_(unnamedDescriptor),
-      target_(std::move(target)),
-      shown_(std::move(shown)),
+      target_(target.native()),
+      shown_(shown.native()),
       device_(device) {}
 
 PendingLinesFile::PendingLinesFile(PendingLinesFile&& other) noexcept
-    : temporary_(std::exchange(other.temporary_, fs::path())),
+    : temporary_(std::exchange(other.temporary_, std::string())),
       unnamedDescriptor_(std::exchange(other.unnamedDescriptor_, -1)),
       target_(std::move(other.target_)),
       shown_(std::move(other.shown_)),
@@ -399,7 +399,7 @@ PendingLinesFile::PendingLinesFile(PendingLinesFile&& other) noexcept
 PendingLinesFile& PendingLinesFile::operator=(PendingLinesFile&& other) noexcept {
     if (this != &other) {
         release();
-        temporary_ = std::exchange(other.temporary_, fs::path());
+        temporary_ = std::exchange(other.temporary_, std::string());
         unnamedDescriptor_ = std::exchange(other.unnamedDescriptor_, -1);
         target_ = std::move(other.target_);
         shown_ = std::move(other.shown_);
@@ -416,7 +416,7 @@ void PendingLinesFile::release() {
         UnnamedFileSlots::give();
     }
     if (!temporary_.empty())
-        ::unlink(std::exchange(temporary_, fs::path()).c_str());
+        ::unlink(std::exchange(temporary_, std::string()).c_str());
 }
 
 std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {

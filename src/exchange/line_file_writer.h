@@ -59,17 +59,19 @@ public:
     PendingLinesFile& operator=(PendingLinesFile&& other) noexcept;
     ~PendingLinesFile();
 
-    const std::filesystem::path& shown() const { return shown_; }  // as the user named the file
+    std::filesystem::path shown() const { return shown_; }  // as the user named the file
 
 private:
     friend void CommitLinesFiles(std::vector<PendingLinesFile>& files,
                                  const std::function<void(std::size_t, const FileWriteError&)>& failed);
     void release();  // closes and removes the temporary file
 
-    std::filesystem::path temporary_;
+    // Plain texts rather than paths: many files wait for their commit, and a path keeps each of
+    // its parts as well.
+    std::string temporary_;
     int unnamedDescriptor_;
-    std::filesystem::path target_;
-    std::filesystem::path shown_;
+    std::string target_;
+    std::string shown_;
     std::uint64_t device_;  // the file system it is on
 };
 
