@@ -21,9 +21,11 @@ namespace emission::batch {
 namespace {
 
 constexpr std::size_t kFlushedBytes = 1 << 16;
-// Result files flushed to the disk together: the flush costs about as much for a thousand files
-// as for one, and the records wait for it. While a flush is slow, up to a few groups wait.
-constexpr std::size_t kCommitGroupFiles = 1024;
+// Result files flushed to the disk together: the flush costs about as much for thousands of files
+// as for one, the records wait for it, and every flush also writes the folder's and the file
+// system's own records again, which holds up the workers that change them meanwhile. While a flush
+// is slow, up to a few groups wait.
+constexpr std::size_t kCommitGroupFiles = 4096;
 constexpr std::size_t kMaxWaitingFiles = 4 * kCommitGroupFiles;
 
 EvaluationSettings SettingsOf(const BatchOptions& options) {
