@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -157,6 +158,7 @@ int main(int argc, char* argv[]) {
     Generate(work / "tenth", files / 10);
     Warm(work / "all");
     Warm(work / "tenth");
+    ::sync();  // the generated files reach the disk now, not in the flush of the first batch run
     Compare(work / "tenth", work, files / 10, rounds);
     Compare(work / "all", work, files, rounds);
     fs::remove_all(work);
