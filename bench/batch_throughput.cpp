@@ -128,6 +128,8 @@ void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
             const fs::path out = work / "out";
             fs::remove_all(out);
             fs::create_directory(out);
+            // Nothing left to write back from earlier steps: the batch's own flush would take it on.
+            ::sync();
             const Measured m = Run(tools[t].command(in, out));
             seconds[t].push_back(m.seconds);
             cpu[t].push_back(m.cpuSeconds);
@@ -158,7 +160,6 @@ int main(int argc, char* argv[]) {
     Generate(work / "tenth", files / 10);
     Warm(work / "all");
     Warm(work / "tenth");
-    ::sync();  // the generated files reach the disk now, not in the flush of the first batch run
     Compare(work / "tenth", work, files / 10, rounds);
     Compare(work / "all", work, files, rounds);
     fs::remove_all(work);
