@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/commit_group.h"
+#include "batch/existing_results.h"
 #include "batch/file_evaluation.h"
 #include "batch/gbk_conversion.h"
 #include "batch/input_list.h"
@@ -38,6 +39,19 @@ EvaluationSettings SettingsOf(const BatchOptions& options) {
     std::error_code unknown;  // then each result file's name is completed by itself
     settings.workingFolder = std::filesystem::current_path(unknown);
     return settings;
+}
+
+// The result files already in the folders results go to: the output folder, or the listed input
+// folders (results of single files named on the command line stay unknown).
+ExistingResults ListExistingResults(const InputList& inputs, const EvaluationSettings& settings) {
+    ExistingResults existing;
+    if (settings.outFolder) {
+        existing.addFolder(settings.workingFolder / *settings.outFolder);
+    } else {
+        for (const std::filesystem::path& folder : inputs.listedFolders())
+            existing.addFolder(settings.workingFolder / folder);
+    }
+    return existing;
 }
 
 // Records gathered and written in large pieces.
@@ -74,7 +88,8 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     ProgressLine line(progress, inputs.size(), !options.quiet);
     bool anyFailed = false;
     const auto workers = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, inputs.size())));
-    std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings));
+    const ExistingResults existing = ListExistingResults(inputs, settings);
+    std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
     CommitGroup group(kCommitGroupFiles, kMaxWaitingFiles, [&](std::size_t item, const FileRecord& record) {
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;

@@ -77,8 +77,9 @@ fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& setting
     return ExportFilePath(settings.workingFolder / folder / (name + ".result"));
 }
 
-FileEvaluator::FileEvaluator(const EvaluationSettings& settings)
+FileEvaluator::FileEvaluator(const EvaluationSettings& settings, const ExistingResults& existing)
     : settings_(settings),
+      existing_(existing),
       importFailureMessage_(Utf8FromGbk(kImportFailureText)),
       computeFailureMessage_(Utf8FromGbk(kComputeFailureText)) {
     FillStartupContents(fresh_);
@@ -103,7 +104,9 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
     std::optional<PendingLinesFile> resultFile;
     try {
         BuildExportLines(book_, exportLines_);
-        resultFile = PrepareLinesFile(ResultFilePath(input, settings_), exportLines_);
+        const fs::path target = ResultFilePath(input, settings_);
+        resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
+                                                : PrepareNewLinesFile(target, exportLines_);
     } catch (const std::exception& error) {
         return FailedRecord(FileStatus::ExportFailed, error.what());
     }

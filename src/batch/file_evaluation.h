@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/existing_results.h"
 #include "batch/file_record.h"
 #include "sheets/workbook.h"
 
@@ -38,12 +39,14 @@ std::filesystem::path ResultFilePath(const std::filesystem::path& input, const E
 // is made once and copied for every file.
 class FileEvaluator {
 public:
-    explicit FileEvaluator(const EvaluationSettings& settings);
+    // `existing` tells which result files may exist already.
+    FileEvaluator(const EvaluationSettings& settings, const ExistingResults& existing);
 
     FileRecord evaluate(const std::filesystem::path& input);
 
 private:
     const EvaluationSettings& settings_;
+    const ExistingResults& existing_;
     // The window's failure texts in UTF-8, converted once.
     std::string importFailureMessage_;
     std::string computeFailureMessage_;

@@ -20,6 +20,8 @@ public:
     std::size_t size() const { return entries_.size(); }
     // The file's path as it is shown: the folder argument joined with the name.
     std::filesystem::path path(std::size_t index) const;
+    // The folder arguments that were listed, as given.
+    std::vector<std::filesystem::path> listedFolders() const { return {folders_.begin() + 1, folders_.end()}; }
 
 private:
     struct Entry {

@@ -423,6 +423,11 @@ std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std
     return WriteLines(file, lines, Flush::Deferred);
 }
 
+std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    const fs::path shown = fs::absolute(file);
+    return CreateFile(shown, JoinLines(lines), shown, Flush::Deferred);
+}
+
 void CommitLinesFiles(std::vector<PendingLinesFile>& files,
                       const std::function<void(std::size_t, const FileWriteError&)>& failed) {
     // Every file was written in full before this call, so a flush when the first file of a file

@@ -82,6 +82,12 @@ private:
 std::optional<PendingLinesFile> PrepareLinesFile(const std::filesystem::path& file,
                                                  const std::vector<std::string>& lines);
 
+// As PrepareLinesFile, for a file that its caller knows to be new (from a listing of its folder):
+// its name is not looked at before the commit, where a file of that name that has appeared
+// meanwhile makes the commit fail for it, or, with a named temporary file, is replaced.
+std::optional<PendingLinesFile> PrepareNewLinesFile(const std::filesystem::path& file,
+                                                    const std::vector<std::string>& lines);
+
 // Flushes the file systems that hold these files to the disk, then puts each in its place: after
 // a crash a file holds either its old contents or its complete new text, never a part. A file that
 // cannot be flushed or put in place stays as it was, and `failed` gets its index and the error.

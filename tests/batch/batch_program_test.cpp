@@ -203,6 +203,32 @@ TEST_F(BatchProgram, ResultFilesGoToTheOutputFolderUnderTheInputsName) {
     EXPECT_EQ(ReadBytes(out / "run7.result.txt"), ExpectedExport(DataFile("import_13_crlf.txt")));
 }
 
+// A second run over the same folders replaces the results of the first, writes through a
+// result name that is a link, and adds the results that are new.
+TEST_F(BatchProgram, ARunAgainReplacesEarlierResultsAndFollowsLinks) {
+    const fs::path out = folder() / "out";
+    fs::create_directory(out);
+    const fs::path data = folder() / "data";
+    fs::create_directory(data);
+    WriteBytes(data / "a.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    WriteBytes(out / "a.result.txt", "old result");
+    WriteBytes(folder() / "kept.txt", "old linked result");
+    fs::create_symlink(folder() / "kept.txt", out / "b.result.txt");
+    WriteBytes(data / "b.txt", ReadBytes(DataFile("import_13_lf.txt")));
+    WriteBytes(data / "c.txt", ReadBytes(DataFile("import_13_crlf.txt")));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--quiet", "--out", out.string(), data.string()},
+          std::vector<std::string>{"--quiet", data.string()}}) {
+        const auto run = RunBatchProgram(folder(), arguments);
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    }
+    EXPECT_EQ(Entries(out), (std::set<std::string>{"a.result.txt", "b.result.txt", "c.result.txt"}));
+    EXPECT_EQ(ReadBytes(out / "a.result.txt"), ExpectedExport(DataFile("import_13_crlf.txt")));
+    EXPECT_TRUE(fs::is_symlink(out / "b.result.txt"));
+    EXPECT_EQ(ReadBytes(folder() / "kept.txt"), ExpectedExport(DataFile("import_13_lf.txt")));
+    EXPECT_EQ(ReadBytes(data / "c.result.txt"), ExpectedExport(DataFile("import_13_crlf.txt")));
+}
+
 TEST_F(BatchProgram, UsageErrorsGiveAOneLineReasonAndTheUsage) {
     const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
     const std::string file = input.string();

@@ -163,6 +163,28 @@ TEST_F(PreparedLinesFileTest, FileThatCannotTakeItsPlaceFailsAlone) {
     EXPECT_EQ(Entries(folder()), (std::set<std::string>{"first.txt", "blocked.txt", "last.txt"}));
 }
 
+// A file known to be new is not looked at before the commit; one that appears meanwhile under
+// its name is kept, and only that file fails.
+TEST_F(PreparedLinesFileTest, NewFileDoesNotReplaceOneThatAppearedMeanwhile) {
+    std::vector<PendingLinesFile> pending;
+    for (const char* name : {"new.txt", "taken.txt"})
+        pending.push_back(*PrepareNewLinesFile(folder() / name, lines_));
+    EXPECT_TRUE(Entries(folder()).empty());
+    WriteBytes(folder() / "taken.txt", "someone else's");
+
+    std::vector<std::size_t> failed;
+    CommitLinesFiles(pending, [&](std::size_t index, const FileWriteError& error) {
+        failed.push_back(index);
+        EXPECT_EQ(error.file(), folder() / "taken.txt");
+        EXPECT_EQ(error.reason(), std::errc::file_exists);
+    });
+    EXPECT_EQ(failed, std::vector<std::size_t>{1});
+    pending.clear();
+    EXPECT_EQ(ReadBytes(folder() / "new.txt"), bytes_);
+    EXPECT_EQ(ReadBytes(folder() / "taken.txt"), "someone else's");
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"new.txt", "taken.txt"}));
+}
+
 // A file that no new file may replace unnoticed (here one with a second name) is rewritten in
 // place at once, as WriteLinesFile does; nothing waits for the commit.
 TEST_F(PreparedLinesFileTest, FileRewrittenInPlaceIsWrittenAtOnce) {

@@ -1,0 +1,54 @@
+#include "batch/existing_results.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <system_error>
+
+namespace emission::batch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kResultEnding = ".result.txt";
+
+// A path's text cut before its last separator: the folder and the name. A hash stands for the
+// name; two names of one hash only make a new file look as if it might exist.
+std::pair<std::string_view, std::string_view> FolderAndName(const fs::path& file) {
+    const std::string_view text = file.native();
+    const std::size_t separator = text.rfind(fs::path::preferred_separator);
+    if (separator == std::string_view::npos)
+        return {{}, text};
+    return {text.substr(0, separator), text.substr(separator + 1)};
+}
+
+std::uint64_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+}  // namespace
+
+void ExistingResults::addFolder(const fs::path& folder) {
+    Folder listed{std::string(FolderAndName(folder / "x").first), {}};
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.ends_with(kResultEnding))
+            listed.names.push_back(NameHash(name));
+    }
+    if (error)
+        return;  // unknown: its files may exist
+    std::sort(listed.names.begin(), listed.names.end());
+    folders_.push_back(std::move(listed));
+}
+
+bool ExistingResults::mayExist(const fs::path& file) const {
+    const auto [folder, name] = FolderAndName(file);
+    for (const Folder& listed : folders_) {
+        if (listed.path == folder)
+            return std::binary_search(listed.names.begin(), listed.names.end(), NameHash(name));
+    }
+    return true;
+}
+
+}  // namespace emission::batch
