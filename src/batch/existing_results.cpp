@@ -13,8 +13,7 @@ namespace {
 
 constexpr std::string_view kResultEnding = ".result.txt";
 
-// A path's text cut before its last separator: the folder and the name. A hash stands for the
-// name; two names of one hash only make a new file look as if it might exist.
+// A path's text cut before its last separator: the folder and the name.
 std::pair<std::string_view, std::string_view> FolderAndName(const fs::path& file) {
     const std::string_view text = file.native();
     const std::size_t separator = text.rfind(fs::path::preferred_separator);
@@ -23,6 +22,7 @@ std::pair<std::string_view, std::string_view> FolderAndName(const fs::path& file
     return {text.substr(0, separator), text.substr(separator + 1)};
 }
 
+// A hash stands for a name; two names of one hash only make a new file look as if it might exist.
 std::uint64_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 }  // namespace
