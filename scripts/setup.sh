@@ -23,6 +23,8 @@ TEST_PACKAGES=(
 # emission-batch, built with the tests: its option parser, JSON writer and manual page, and the
 # locale sources its test of a comma locale builds from.
 TEST_PACKAGES+=(libcli11-dev nlohmann-json3-dev help2man locales)
+# strace kills the batch and the export writer between the write and the cut of an in-place rewrite.
+TEST_PACKAGES+=(strace)
 
 # Cross-target tests (scripts/cross_test.sh): ARM64 Linux under qemu-user, Windows x86-64
 # under wine64; GoogleTest is built from the sources in googletest.

@@ -49,6 +49,8 @@ const char* FileWriteStepText(FileWriteError::Step step);
 // complete new text in the file or in the copy; a file whose copy is left over is refused (an
 // error naming the copy) until the user puts the copy in its place or removes it. The one case
 // without the guarantee: a file rewritten in place in a folder that takes no new file (no copy).
+// (Windows, line_file_writer_windows.cpp: always through a temporary file that takes the target's
+// place; no in-place rewrite.)
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 // What an in-place rewrite adds to the file's name for its complete copy.
