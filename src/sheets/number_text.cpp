@@ -173,26 +173,29 @@ struct PlainNumber {
     // The separator taken out: the first block then holds up to eight digits.
     const std::uint64_t next = size > 8 ? static_cast<unsigned char>(p[8]) : 0;
     const std::uint64_t joined = WithoutByte(first, integerCount, next);
-    int count = LeadingDigitCount(joined);
-    std::uint64_t integer = ValueOfLeadingDigits(joined, count);
-    std::size_t at = 9;  // where the bytes after the first block's digits start
-    if (count == 8) {
-        for (; at + 8 <= size && count == 8; at += static_cast<std::size_t>(count)) {
-            const std::uint64_t block = Load(p + at);
-            count = LeadingDigitCount(block);
-            integer = integer * kPow10Int[count] + ValueOfLeadingDigits(block, count);
-        }
-        if (count == 8 && at != size) {
-            const int rest = static_cast<int>(size - at);
-            const std::uint64_t block = Load(p + size - 8) >> (8 * (8 - rest));  // the last `rest` bytes
-            count = LeadingDigitCount(block);
-            integer = integer * kPow10Int[count] + ValueOfLeadingDigits(block, count);
-            at += static_cast<std::size_t>(count);
-        }
-    } else {
-        at = static_cast<std::size_t>(count) + 1;
+    const int firstCount = LeadingDigitCount(joined);
+    auto number = [integerCount](std::uint64_t integer, std::size_t length) {
+        return PlainNumber{integer, integerCount + 1 - static_cast<int>(length), length};
+    };
+    if (firstCount != 8)
+        return number(ValueOfLeadingDigits(joined, firstCount), static_cast<std::size_t>(firstCount) + 1);
+    std::uint64_t integer = ValueOfEight(joined);
+    std::size_t at = 9;  // the bytes after the first block's digits
+    for (; at + 8 <= size; at += 8) {
+        const std::uint64_t block = Load(p + at);
+        const int count = LeadingDigitCount(block);
+        if (count != 8)
+            return number(integer * kPow10Int[count] + ValueOfLeadingDigits(block, count), at + count);
+        integer = integer * kTen8 + ValueOfEight(block);
     }
-    return PlainNumber{integer, integerCount + 1 - static_cast<int>(at), at};
+    if (at != size) {
+        const auto rest = static_cast<int>(size - at);
+        const std::uint64_t block = Load(p + size - 8) >> (8 * (8 - rest));  // the last `rest` bytes
+        const int count = LeadingDigitCount(block);
+        integer = integer * kPow10Int[count] + ValueOfLeadingDigits(block, count);
+        at += static_cast<std::size_t>(count);
+    }
+    return number(integer, at);
 }
 
 // A nonzero integer significand * 2^power2 times 10^power10, rounded once: through the 128-bit
