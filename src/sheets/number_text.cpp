@@ -141,61 +141,67 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }
 
-// The digits at the start of a text, at most 19, with at most one separator: their value is
-// integer * 10^power10, and they take `length` bytes.
-struct PlainNumber {
+// A number whose value is an integer below 2^64 times an exact power of ten (|power10| <= 27).
+struct ExactNumber {
     std::uint64_t integer;
     int power10;
-    std::size_t length;
 };
 
-// The digits and separator at the start of a text, the whole text for most of a sheet's cells.
-// Up to eight bytes are read as one block with the separator taken out; a longer number needs the
+// Texts that hold only digits, at most 19, and at most one separator: most of a sheet's cells.
+// Up to eight bytes are read as one block with the separator taken out; a longer text needs the
 // separator in its first block, which then gives eight digits, and is read on in whole blocks
-// and a last block that ends with the text or with its first 20 bytes. All digits of a block in
-// one step. Nothing when the text starts otherwise (also with eight or more integer digits); never
-// reads outside the text.
-[[gnu::always_inline]] inline std::optional<PlainNumber> ReadPlainNumber(std::string_view text, char separator) {
+// and a last block that ends with the text. All digits of a block in one step.
+[[gnu::always_inline]] inline std::optional<ExactNumber> ReadPlainNumber(std::string_view text, char separator) {
     using namespace digit_blocks;
-    const std::size_t size = std::min(text.size(), std::size_t{kMaxFastDigits + 1});
+    const std::size_t size = text.size();
     const char* const p = text.data();
-    if (size == 0)
+    if (size == 0 || size > kMaxFastDigits + 1)
         return std::nullopt;
-    const std::uint64_t first = size >= 8 ? Load(p) : LoadShort(p, size);
-    const int integerCount = LeadingDigitCount(first);
-    if (static_cast<std::size_t>(integerCount) == size || (integerCount != 0 && p[integerCount] != separator)) {
-        if (integerCount == 8 && size != 8)  // more integer digits may follow
+    if (size <= 8) {
+        const std::uint64_t block = size == 8 ? Load(p) : LoadShort(p, size);
+        const int integerCount = LeadingDigitCount(block);
+        if (static_cast<std::size_t>(integerCount) == size)
+            return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0};
+        if (p[integerCount] != separator)
             return std::nullopt;
-        return PlainNumber{ValueOfLeadingDigits(first, integerCount), 0, static_cast<std::size_t>(integerCount)};
+        const std::uint64_t digits = WithoutByte(block, integerCount, 0);
+        const int count = LeadingDigitCount(digits);
+        if (static_cast<std::size_t>(count) + 1 != size)
+            return std::nullopt;
+        return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count};
     }
-    if (p[integerCount] != separator)
+    const std::uint64_t first = Load(p);
+    const int integerCount = LeadingDigitCount(first);
+    if (integerCount == 8 || p[integerCount] != separator)
         return std::nullopt;
-    // The separator taken out: the first block then holds up to eight digits.
-    const std::uint64_t next = size > 8 ? static_cast<unsigned char>(p[8]) : 0;
-    const std::uint64_t joined = WithoutByte(first, integerCount, next);
-    const int firstCount = LeadingDigitCount(joined);
-    auto number = [integerCount](std::uint64_t integer, std::size_t length) {
-        return PlainNumber{integer, integerCount + 1 - static_cast<int>(length), length};
-    };
-    if (firstCount != 8)
-        return number(ValueOfLeadingDigits(joined, firstCount), static_cast<std::size_t>(firstCount) + 1);
+    const std::uint64_t joined = WithoutByte(first, integerCount, static_cast<unsigned char>(p[8]));
+    if (LeadingDigitCount(joined) != 8)
+        return std::nullopt;
     std::uint64_t integer = ValueOfEight(joined);
-    std::size_t at = 9;  // the bytes after the first block's digits
+    std::size_t at = 9;
     for (; at + 8 <= size; at += 8) {
         const std::uint64_t block = Load(p + at);
-        const int count = LeadingDigitCount(block);
-        if (count != 8)
-            return number(integer * kPow10Int[count] + ValueOfLeadingDigits(block, count), at + count);
+        if (LeadingDigitCount(block) != 8)
+            return std::nullopt;
         integer = integer * kTen8 + ValueOfEight(block);
     }
-    if (at != size) {
-        const auto rest = static_cast<int>(size - at);
+    if (const auto rest = static_cast<int>(size - at); rest != 0) {
         const std::uint64_t block = Load(p + size - 8) >> (8 * (8 - rest));  // the last `rest` bytes
-        const int count = LeadingDigitCount(block);
-        integer = integer * kPow10Int[count] + ValueOfLeadingDigits(block, count);
-        at += static_cast<std::size_t>(count);
+        if (LeadingDigitCount(block) != rest)
+            return std::nullopt;
+        integer = integer * kPow10Int[rest] + ValueOfLeadingDigits(block, rest);
     }
-    return number(integer, at);
+    return ExactNumber{integer, integerCount + 1 - static_cast<int>(size)};
+}
+
+// Where the exponent letter of a text is, looked for among its last five bytes, enough for the
+// exponents up to "E-999" that the short way takes; the size when there is none.
+std::size_t ExponentAt(std::string_view text) {
+    for (std::size_t back = 2; back <= 5 && back <= text.size(); ++back) {
+        if ((text[text.size() - back] | 0x20) == 'e')
+            return text.size() - back;
+    }
+    return text.size();
 }
 
 // A nonzero integer significand * 2^power2 times 10^power10, rounded once: through the 128-bit
@@ -338,32 +344,27 @@ namespace {
     return number->negative ? -*magnitude : *magnitude;
 }
 
-// Every other text, given what ReadPlainNumber read from its start: a plain number with a sign,
-// an exponent or both is taken here, any other text the general way. Kept out of line, so that
-// plain texts need neither its registers nor its frame.
-[[gnu::noinline]] Ext ParseOtherNumber(std::string_view text, char decimalSeparator, std::optional<PlainNumber> number) {
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    bool negative = false;
-    if (!number && size != 0 && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        at = 1;
-        number = ReadPlainNumber(text.substr(1), decimalSeparator);
-    }
-    if (number) {
-        at += number->length;
+// A plain number with a sign, a short exponent or both; any other text the general way. Kept out
+// of line, so that plain texts need neither its registers nor its frame.
+[[gnu::noinline]] Ext ParseOtherNumber(std::string_view text, char decimalSeparator) {
+    std::string_view rest = text;
+    const bool negative = !rest.empty() && rest[0] == '-';
+    if (!rest.empty() && (negative || rest[0] == '+'))
+        rest.remove_prefix(1);
+    std::size_t at = ExponentAt(rest);
+    if (const auto number = ReadPlainNumber(rest.substr(0, at), decimalSeparator)) {
         int exponent = 0;
-        if (at != size && (text[at] == 'E' || text[at] == 'e')) {
+        if (at != rest.size()) {
             ++at;
             bool negativeExponent = false;
-            if (at != size && (text[at] == '+' || text[at] == '-'))
-                negativeExponent = text[at++] == '-';
-            for (; at != size && IsDigit(text[at]) && exponent < kExponentDigitLimit; ++at)
-                exponent = exponent * 10 + (text[at] - '0');
+            if (at != rest.size() && (rest[at] == '+' || rest[at] == '-'))
+                negativeExponent = rest[at++] == '-';
+            for (; at != rest.size() && IsDigit(rest[at]) && exponent < kExponentDigitLimit; ++at)
+                exponent = exponent * 10 + (rest[at] - '0');
             if (negativeExponent)
                 exponent = -exponent;
         }
-        if (at == size) {  // else blanks, more digits or no number: the general way decides
+        if (at == rest.size()) {  // else no number, which the general way reports
             const int power10 = number->power10 + exponent;
             std::optional<Ext> magnitude;
             if (power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10)
@@ -382,10 +383,9 @@ namespace {
 }  // namespace
 
 Ext ParseNumber(std::string_view text, char decimalSeparator) {
-    const auto number = ReadPlainNumber(text, decimalSeparator);
-    if (number && number->length == text.size())
+    if (const auto number = ReadPlainNumber(text, decimalSeparator))
         return ScaleExactly(number->integer, number->power10);
-    return ParseOtherNumber(text, decimalSeparator, number);
+    return ParseOtherNumber(text, decimalSeparator);
 }
 
 namespace {
