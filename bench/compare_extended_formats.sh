@@ -8,17 +8,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 rounds=${1:-5}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_BENCH=ON >/dev/null
-cmake --build build --target compute_bench number_text_bench >/dev/null
+cmake --build build --target compute_bench number_text_bench parse_number_bench >/dev/null
 cmake -S . -B build-bench-soft -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_SOFT_EXTENDED=ON -DEMISSION_BENCH=ON \
   -DEMISSION_BUILD_UI=OFF >/dev/null
-cmake --build build-bench-soft --target compute_bench number_text_bench >/dev/null
+cmake --build build-bench-soft --target compute_bench number_text_bench parse_number_bench >/dev/null
 
 options=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv)
 for round in $(seq "$rounds"); do
   for format in x87 software; do
     dir=build
     [ "$format" = software ] && dir=build-bench-soft
-    for program in compute_bench number_text_bench; do
+    for program in compute_bench number_text_bench parse_number_bench; do
       "$dir/bench/$program" "${options[@]}" 2>/dev/null | grep '_median' | sed "s/^/$round,$format,/"
     done
   done

@@ -1,7 +1,6 @@
-// ParseNumber, FormatGeneral and FormatFixed4 beside the C library's strtold and
-// snprintf("%.17Le") on the same values, texts like those a result sheet holds, and ParseNumber
-// on long digit strings that it reads digit by digit. Each benchmark first checks its outputs
-// against the reference and stops with an error if they differ.
+// FormatGeneral and FormatFixed4 beside the C library's snprintf("%.17Le") on the same values,
+// those of texts like a result sheet holds (ParseNumber is timed in parse_number_bench.cpp). Each
+// benchmark first checks its outputs against the reference and stops with an error if they differ.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,7 +10,6 @@
 
 #include "c_library_digits.h"
 #include "extended/x87_extended.h"
-#include "number_text_reference.h"
 #include "sheets/decimal_digits.h"
 #include "sheets/number_text.h"
 
@@ -19,7 +17,6 @@ namespace {
 
 using emission::FormatFixed4;
 using emission::FormatGeneral;
-using emission::ParseNumber;
 
 struct SheetNumber {
     const char* text;     // as a cell holds it
@@ -60,14 +57,6 @@ std::vector<emission::Ext> SheetValues() {
     return values;
 }
 
-bool ParseMatchesReference() {
-    for (const SheetNumber& number : kSheetNumbers) {
-        if (ParseNumber(number.text).Bits() != ReadWithStrtold(number.text).Bits())
-            return false;
-    }
-    return true;
-}
-
 // Both forms write the expected texts, from the same 18 digits as the C library's exact conversion.
 template <typename Format>
 bool FormatMatchesReference(Format format, const char* SheetNumber::*expected) {
@@ -81,72 +70,6 @@ bool FormatMatchesReference(Format format, const char* SheetNumber::*expected) {
     }
     return true;
 }
-
-void BM_ParseNumber(benchmark::State& state) {
-    if (!ParseMatchesReference()) {
-        state.SkipWithError("ParseNumber differs from strtold");
-        return;
-    }
-    for (auto _ : state) {
-        for (const SheetNumber& number : kSheetNumbers)
-            benchmark::DoNotOptimize(ParseNumber(number.text));
-    }
-    state.SetItemsProcessed(state.iterations() * std::size(kSheetNumbers));
-}
-BENCHMARK(BM_ParseNumber);
-
-void BM_strtold(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const SheetNumber& number : kSheetNumbers)
-            benchmark::DoNotOptimize(std::strtold(number.text, nullptr));
-    }
-    state.SetItemsProcessed(state.iterations() * std::size(kSheetNumbers));
-}
-BENCHMARK(BM_strtold);
-
-// Texts of 20 to 40 significant digits, each digit past 2^64 read with two roundings.
-const char* const kLongTexts[] = {
-    "16741504802911950000.01",
-    "1272331947859814143.169007766047212",
-    "9223372036854775807.5",
-    "-98765432109876543210.98765432109876543210",
-    "31415926535897932384626433832795028841E-38",
-    "1000000000000000000000000000000000000001",
-    "0.000123456789012345678901234",
-    "4519.4027218934911242603550295858",
-};
-
-bool ParseLongMatchesReference() {
-    for (const char* text : kLongTexts) {
-        const auto parts = emission::reference::MatchNumberGrammar(text, '.');
-        const auto expected = parts ? emission::reference::ReadByDigitLoop(*parts) : std::nullopt;
-        if (!expected || ParseNumber(text).Bits() != emission::X87Bits(*expected))
-            return false;
-    }
-    return true;
-}
-
-void BM_ParseNumberLong(benchmark::State& state) {
-    if (!ParseLongMatchesReference()) {
-        state.SkipWithError("ParseNumber differs from the digit loop");
-        return;
-    }
-    for (auto _ : state) {
-        for (const char* text : kLongTexts)
-            benchmark::DoNotOptimize(ParseNumber(text));
-    }
-    state.SetItemsProcessed(state.iterations() * std::size(kLongTexts));
-}
-BENCHMARK(BM_ParseNumberLong);
-
-void BM_strtoldLong(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const char* text : kLongTexts)
-            benchmark::DoNotOptimize(std::strtold(text, nullptr));
-    }
-    state.SetItemsProcessed(state.iterations() * std::size(kLongTexts));
-}
-BENCHMARK(BM_strtoldLong);
 
 void BM_FormatGeneral(benchmark::State& state) {
     if (!FormatMatchesReference(FormatGeneral, &SheetNumber::general)) {

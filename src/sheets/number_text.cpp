@@ -1,3 +1,12 @@
+// Number text: ParseNumber, FormatGeneral and FormatFixed4, each with fast paths beside its plain
+// rule. What keeps every fast path equal to the rule, on both arithmetic paths:
+// - ParseNumber (plain numbers read in blocks; a sign and an exponent around them; long digit
+//   strings rounded in integers): the plain digit loop of tests/sheets/number_text_reference.cpp
+//   and, while the digits stay below 2^64, the C library's correctly rounded strtold, compared in
+//   tests/sheets/number_text_test.cpp and by the fuzzer fuzz/fuzz_parse_number.cpp on any text;
+// - FormatGeneral, FormatFixed4 and FormatGeneralWithValue (digits in blocks, the value taken
+//   from the digits): tests/sheets/output_form_reference.cpp on the C library's digits, compared
+//   in the same test file and by the same fuzzer, which also reads every written text back.
 #include "sheets/number_text.h"
 
 #include <algorithm>
@@ -57,8 +66,6 @@ constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
 
 constexpr std::uint64_t kTen8 = kPow10Int[8];
 
-constexpr SoftExtended k2To68{0x8000000000000000ULL, 16383 + 68};
-
 // value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
 [[gnu::always_inline]] inline Ext ScaleByExactPow10(Ext value, int power10) {
     const auto& pow10 = Pow10Values();
@@ -78,10 +85,15 @@ struct DecimalNumber {
 std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    auto skipDigits = [&] {
+    auto skipDigits = [&] {  // eight bytes at a time while eight remain
         const std::size_t start = i;
-        while (i < n && IsDigit(text[i]))
-            ++i;
+        int count = 8;
+        for (; count == 8 && i + 8 <= n; i += static_cast<std::size_t>(count))
+            count = digit_blocks::LeadingDigitCount(digit_blocks::Load(text.data() + i));
+        if (count == 8) {
+            while (i < n && IsDigit(text[i]))
+                ++i;
+        }
         return text.substr(start, i - start);
     };
     DecimalNumber number;
@@ -129,57 +141,10 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }
 
-// The longest text the short form below takes; longer ones are rare and go the general way.
-constexpr std::size_t kMaxShortText = 64;
-
-// A copy of a short text with eight zero bytes after it, so that a block of eight bytes can be
-// read from any place up to its end: no run of digits goes on past the text.
-class PaddedText {
-public:
-    explicit PaddedText(std::string_view text) : size_(text.size()) {
-        using namespace digit_blocks;
-        const std::size_t size = text.size();  // not the member: the byte stores could change that
-        if (size >= 8) {
-            for (std::size_t i = 0; i + 8 < size; i += 8)
-                Store(bytes_ + i, Load(text.data() + i));
-            Store(bytes_ + size - 8, Load(text.data() + size - 8));
-        } else {
-            Store(bytes_, LoadShort(text.data(), size));
-        }
-        Store(bytes_ + size, 0);
-    }
-    const char* begin() const { return bytes_; }
-    const char* end() const { return bytes_ + size_; }
-
-private:
-    char bytes_[kMaxShortText + 8];
-    std::size_t size_;
-};
-
-// Reads decimal digits into `integer` (which may wrap; the caller checks the digit count) and
-// returns where they end: eight bytes at a time, each block's leading digits in one step.
-// Reads up to seven bytes past the digits, which a PaddedText holds.
-[[gnu::always_inline]] inline const char* AccumulateDigits(const char* p, std::uint64_t& integer) {
-    using namespace digit_blocks;
-    for (;;) {
-        const std::uint64_t block = Load(p);
-        const int count = LeadingDigitCount(block);
-        if (count == 8) {
-            integer = integer * kTen8 + ValueOfEight(block);
-            p += 8;
-            continue;
-        }
-        if (count != 0)
-            integer = integer * kPow10Int[count] + ValueOfLeadingDigits(block, count);
-        return p + count;
-    }
-}
-
 // A number whose value is an integer below 2^64 times an exact power of ten (|power10| <= 27).
 struct ExactNumber {
     std::uint64_t integer;
     int power10;
-    bool negative;
 };
 
 // Texts that hold only digits, at most 19, and at most one separator: most of a sheet's cells.
@@ -196,14 +161,14 @@ struct ExactNumber {
         const std::uint64_t block = size == 8 ? Load(p) : LoadShort(p, size);
         const int integerCount = LeadingDigitCount(block);
         if (static_cast<std::size_t>(integerCount) == size)
-            return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0, false};
+            return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0};
         if (p[integerCount] != separator)
             return std::nullopt;
         const std::uint64_t digits = WithoutByte(block, integerCount, 0);
         const int count = LeadingDigitCount(digits);
         if (static_cast<std::size_t>(count) + 1 != size)
             return std::nullopt;
-        return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count, false};
+        return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count};
     }
     const std::uint64_t first = Load(p);
     const int integerCount = LeadingDigitCount(first);
@@ -226,113 +191,135 @@ struct ExactNumber {
             return std::nullopt;
         integer = integer * kPow10Int[rest] + ValueOfLeadingDigits(block, rest);
     }
-    return ExactNumber{integer, integerCount + 1 - static_cast<int>(size), false};
+    return ExactNumber{integer, integerCount + 1 - static_cast<int>(size)};
 }
 
-// The short form in one pass: blanks, sign, at most 19 digits with the separator, an exponent,
-// blanks, where the power of ten is exact. Nothing when the text needs the general way (or is no
-// number, which the general way then reports).
-[[gnu::always_inline]] inline std::optional<ExactNumber> ReadShortNumber(std::string_view text, char separator) {
-    if (text.size() > kMaxShortText)
-        return std::nullopt;
-    const PaddedText padded(text);
-    const char* p = padded.begin();
-    const char* const end = padded.end();
-    while (p != end && *p == ' ')
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    const char* const digitsStart = p;
-    std::uint64_t integer = 0;  // may wrap past 19 digits; the count below rejects that case
-    p = AccumulateDigits(p, integer);
-    std::int64_t digits = p - digitsStart;
-    std::int64_t fractionDigits = 0;
-    if (p != end && *p == separator) {
-        const char* const fractionStart = ++p;
-        p = AccumulateDigits(p, integer);
-        fractionDigits = p - fractionStart;
-        digits += fractionDigits;
+// Where the exponent letter of a text is, looked for among its last five bytes, enough for the
+// exponents up to "E-999" that the short way takes; the size when there is none.
+std::size_t ExponentAt(std::string_view text) {
+    for (std::size_t back = 2; back <= 5 && back <= text.size(); ++back) {
+        if ((text[text.size() - back] | 0x20) == 'e')
+            return text.size() - back;
     }
-    // Leading zeros are counted as well: only texts with more than 19 digits in all need the
-    // general way's exact count.
-    if (p == digitsStart || digits > kMaxFastDigits)
-        return std::nullopt;
-    int exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        bool negativeExponent = false;
-        if (p != end && (*p == '+' || *p == '-'))
-            negativeExponent = *p++ == '-';
-        while (p != end && static_cast<unsigned>(*p - '0') <= 9 && exponent < kExponentDigitLimit)
-            exponent = exponent * 10 + (*p++ - '0');
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    while (p != end && *p == ' ')
-        ++p;
-    const std::int64_t power10 = exponent - fractionDigits;
-    if (p != end || power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
-        return std::nullopt;
-    return ExactNumber{integer, static_cast<int>(power10), negative};
+    return text.size();
 }
 
-// A nonzero integral extended value times 10^power10 (|power10| > 27), rounded once: through
-// the 128-bit powers of ten where they decide the rounding to a normal value, else exactly
-// through big integers.
-std::optional<Ext> ScaleIntegralRoundingOnce(Ext integral, std::int64_t power10) {
-    const BinaryValue binary = Decompose(integral);
+// A nonzero integer significand * 2^power2 times 10^power10, rounded once: through the 128-bit
+// powers of ten where they decide the rounding to a normal value, else exactly through big
+// integers. Nothing beyond the extended range.
+std::optional<Ext> ScaleRoundingOnce(std::uint64_t significand, int power2, std::int64_t power10) {
     if (power10 >= -kMaxFastPower10 && power10 <= kMaxFastPower10) {
-        if (const auto nearest = NearestExtendedFast(binary.significand, static_cast<int>(power10), binary.exponent))
+        if (const auto nearest = NearestExtendedFast(significand, static_cast<int>(power10), power2))
             return nearest;
     }
-    return NearestExtendedExact(binary.significand, binary.exponent, power10);
+    return NearestExtendedExact(significand, power2, power10);
 }
 
 // The digits of a number read in order as one decimal integer: each digit multiplies the running
 // value by ten and adds the digit. The running value is an exact 64-bit integer as long as it
-// fits; from the digit that takes it to 2^64 or more on, it is an extended value, and both steps
-// of every digit round. Leaving the extended range is an ArithmeticError.
+// fits; from the digit that takes it to 2^64 or more on, both steps of every digit round to the
+// extended format's 64 significant bits, to nearest with ties to even, as the extended arithmetic
+// rounds them. That is done here in integers, the value being significand * 2^exponent: the same
+// bits on both arithmetic paths, in a few cycles a digit.
 class DigitAccumulator {
 public:
+    // `digits` holds only digit characters.
     void Read(std::string_view digits) {
-        std::size_t i = 0;
+        using namespace digit_blocks;
+        const char* p = digits.data();
+        const char* const end = p + digits.size();
+        std::uint64_t significand = significand_;  // in registers, not in the object, for the loops
+        int exponent = exponent_;
         if (!rounding_) {
-            for (; i < digits.size(); ++i) {
-                const auto digit = static_cast<std::uint64_t>(digits[i] - '0');
-                if (integer_ > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-                    rounding_ = true;
-                    running_ = Ext::FromInteger(integer_);
+            // Eight digits in one step while the integer cannot leave 64 bits with them.
+            constexpr std::uint64_t kEightFit = (kMaxInteger - (kTen8 - 1)) / kTen8;
+            for (; end - p >= 8 && significand <= kEightFit; p += 8)
+                significand = significand * kTen8 + ValueOfEight(Load(p));
+            for (; p != end; ++p) {
+                const auto digit = static_cast<std::uint64_t>(*p - '0');
+                if (significand >= kMaxInteger / 10 && (significand > kMaxInteger / 10 || digit > kMaxInteger % 10))
                     break;
-                }
-                integer_ = integer_ * 10 + digit;
+                significand = significand * 10 + digit;
+            }
+            if (p != end) {  // from here on rounding: the integer (at least 2^60) as 64 significant bits
+                rounding_ = true;
+                const int shift = std::countl_zero(significand);
+                significand <<= shift;
+                exponent = -shift;
             }
         }
-        // From 2^68 on neighbouring extended values lie 32 or more apart, so adding a digit
-        // rounds back to the same value and only the multiplications change it.
-        const Ext ten = Ext::FromInteger(10);
-        const Ext limit = Ext::FromBits(k2To68);
-        for (; i < digits.size() && running_ < limit; ++i)
-            running_ = running_ * ten + Ext::FromInteger(static_cast<std::uint64_t>(digits[i] - '0'));
-        for (; i < digits.size(); ++i)
-            running_ = running_ * ten;
+        // Until the value reaches 2^68 the digit can change it; from there on neighbouring values
+        // lie 32 or more apart and adding a digit rounds back to the same value.
+        for (; p != end && exponent < 5; ++p) {
+            TimesTenRounded(significand, exponent);
+            // The value, now at least 2^63, plus the digit: 64 bits and up to five more to drop.
+            const auto sum = (static_cast<unsigned __int128>(significand) << exponent) + static_cast<unsigned>(*p - '0');
+            const auto high = static_cast<std::uint64_t>(sum >> 64);
+            exponent = high == 0 ? 0 : 64 - std::countl_zero(high);
+            significand = static_cast<std::uint64_t>(sum >> exponent);
+            const std::uint64_t dropped = static_cast<std::uint64_t>(sum) & ((std::uint64_t{1} << exponent) - 1);
+            RoundUpIf(exponent != 0 && RoundsUp(significand, dropped, exponent), significand, exponent);
+        }
+        for (; p != end && exponent <= kMaxExponent; ++p)
+            TimesTenRounded(significand, exponent);
+        significand_ = significand;
+        exponent_ = exponent;
     }
 
-    // The running value times 10^power10 with one rounding: one multiplication or division by an
-    // exact power of ten where there is one. Nothing when the value leaves the range.
+    // The running value times 10^power10 with one rounding. Nothing when the value leaves the range.
     std::optional<Ext> Scaled(std::int64_t power10) const {
-        const Ext value = rounding_ ? running_ : Ext::FromInteger(integer_);
-        if (value.IsZero())
-            return Ext();
-        if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
-            return ScaleIntegralRoundingOnce(value, power10);
-        return ScaleByExactPow10(value, static_cast<int>(power10));
+        if (!rounding_) {
+            if (significand_ == 0)
+                return Ext();
+            if (power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10)
+                return ScaleExactly(significand_, static_cast<int>(power10));
+            return ScaleRoundingOnce(significand_, 0, power10);
+        }
+        if (exponent_ > kMaxExponent)
+            return std::nullopt;
+        return ScaleRoundingOnce(significand_, exponent_, power10);
     }
 
 private:
-    bool rounding_ = false;
-    std::uint64_t integer_ = 0;
-    Ext running_;
+    static constexpr std::uint64_t kMaxInteger = std::numeric_limits<std::uint64_t>::max();
+    // Of the last significand bit, for the largest extended value; past it the value overflowed.
+    static constexpr int kMaxExponent = 16383 - 63;
+
+    // To nearest, ties to even: whether the kept bits go up for the `count` dropped ones.
+    static bool RoundsUp(std::uint64_t kept, std::uint64_t dropped, int count) {
+        return dropped + (kept & 1) > (std::uint64_t{1} << (count - 1));
+    }
+
+    // Without a branch on `up`: which way a rounding goes follows the digits, and a missed guess
+    // costs more than the addition.
+    static void RoundUpIf(bool up, std::uint64_t& significand, int& exponent) {
+        significand += up ? 1 : 0;
+        if (significand == 0) [[unlikely]] {  // carried to 2^64
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+
+    // Times ten, rounded to 64 bits. The significand's top bit is set, so the product's high word
+    // is 5 to 9: 67 bits to keep 64 of, or 68 from 8 on. Both cases are worked out and one is
+    // chosen, which is quicker than shifting by a count not yet known.
+    static void TimesTenRounded(std::uint64_t& significand, int& exponent) {
+        const auto product = static_cast<unsigned __int128>(significand) * 10;
+        const auto high = static_cast<std::uint64_t>(product >> 64);
+        const auto low = static_cast<std::uint64_t>(product);
+        const std::uint64_t by3 = high << 61 | low >> 3;
+        const std::uint64_t by4 = high << 60 | low >> 4;
+        const bool up3 = RoundsUp(by3, low & 7, 3);
+        const bool up4 = RoundsUp(by4, low & 15, 4);
+        const bool wide = high >= 8;
+        significand = wide ? by4 : by3;
+        exponent += wide ? 4 : 3;
+        RoundUpIf(wide ? up4 : up3, significand, exponent);
+    }
+
+    bool rounding_ = false;  // until then the value is the exact integer in significand_
+    std::uint64_t significand_ = 0;
+    int exponent_ = 0;
 };
 
 }  // namespace
@@ -342,30 +329,53 @@ ConversionError::ConversionError(std::string_view text)
 
 namespace {
 
-// Any text the short forms leave, with the exception handling that the short forms need none of.
+// Any text the ways above leave, by the plain rule: blanks, long digit strings, the errors.
 [[gnu::noinline]] Ext ParseGeneralNumber(std::string_view text, char decimalSeparator) {
     const auto number = Scan(text, decimalSeparator);
     if (!number)
         throw ConversionError(text);
-    std::optional<Ext> magnitude;
-    try {
-        DigitAccumulator digits;
-        digits.Read(number->integerDigits);
-        digits.Read(number->fractionDigits);
-        magnitude = digits.Scaled(number->exponent - static_cast<std::int64_t>(number->fractionDigits.size()));
-    } catch (const ArithmeticError&) {  // the running integer or the value left the range
-    }
-    if (!magnitude)
+    DigitAccumulator digits;
+    digits.Read(number->integerDigits);
+    digits.Read(number->fractionDigits);
+    const auto magnitude =
+        digits.Scaled(number->exponent - static_cast<std::int64_t>(number->fractionDigits.size()));
+    if (!magnitude)  // the running integer or the value left the range
         throw ConversionError(text);
     return number->negative ? -*magnitude : *magnitude;
 }
 
-// Texts of any other form: kept out of line, so that plain texts need neither its registers nor
-// its frame.
+// A plain number with a sign, a short exponent or both; any other text the general way. Kept out
+// of line, so that plain texts need neither its registers nor its frame.
 [[gnu::noinline]] Ext ParseOtherNumber(std::string_view text, char decimalSeparator) {
-    if (const auto number = ReadShortNumber(text, decimalSeparator)) {
-        const Ext magnitude = ScaleExactly(number->integer, number->power10);
-        return number->negative ? -magnitude : magnitude;
+    std::string_view rest = text;
+    const bool negative = !rest.empty() && rest[0] == '-';
+    if (!rest.empty() && (negative || rest[0] == '+'))
+        rest.remove_prefix(1);
+    std::size_t at = ExponentAt(rest);
+    if (const auto number = ReadPlainNumber(rest.substr(0, at), decimalSeparator)) {
+        int exponent = 0;
+        if (at != rest.size()) {
+            ++at;
+            bool negativeExponent = false;
+            if (at != rest.size() && (rest[at] == '+' || rest[at] == '-'))
+                negativeExponent = rest[at++] == '-';
+            for (; at != rest.size() && IsDigit(rest[at]) && exponent < kExponentDigitLimit; ++at)
+                exponent = exponent * 10 + (rest[at] - '0');
+            if (negativeExponent)
+                exponent = -exponent;
+        }
+        if (at == rest.size()) {  // else no number, which the general way reports
+            const int power10 = number->power10 + exponent;
+            std::optional<Ext> magnitude;
+            if (power10 >= -kMaxExactPow10 && power10 <= kMaxExactPow10)
+                magnitude = ScaleExactly(number->integer, power10);
+            else if (number->integer == 0)
+                magnitude = Ext();
+            else
+                magnitude = NearestExtendedFast(number->integer, power10);
+            if (magnitude)
+                return negative ? -*magnitude : *magnitude;
+        }
     }
     return ParseGeneralNumber(text, decimalSeparator);
 }

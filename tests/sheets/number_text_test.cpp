@@ -303,13 +303,14 @@ TEST(ParseNumber, MatchesThePlainDigitLoopOnRandomTexts) {
 }
 
 // Texts the random ones rarely hit, around the eight bytes that are read at once: digit runs of
-// every length up to 26 ending at the end of the text, before an exponent or a blank, with the
-// separator at every place, and with a byte right beside the digits ('/', ':'), with the top bit
-// set, a zero byte, a blank, a sign or an exponent letter at every place of the run. Each text
-// is parsed from a heap block of its exact size, so that the sanitizer build sees any read past it.
+// every length up to 26 ending at the end of the text, before an exponent of none to three digits
+// (signed or not) or a blank, with the separator at every place, and with a byte right beside the
+// digits ('/', ':'), with the top bit set, a zero byte, a blank, a sign or an exponent letter at
+// every place of the run. Each text is parsed from a heap block of its exact size, so that the
+// sanitizer build sees any read past it.
 TEST(ParseNumber, MatchesThePlainDigitLoopAroundEightByteBlocks) {
     const char strays[] = {'/', ':', '\x80', '\xb9', '\xff', '\0', ' ', '+', 'E', '.', ','};
-    const std::string suffixes[] = {"", "E3", " "};
+    const std::string suffixes[] = {"", "E3", " ", "e-17", "E+999", "E-"};
     auto expectLikeDigitLoop = [](const std::string& text) {
         const std::unique_ptr<char[]> exact(new char[text.size()]);
         std::memcpy(exact.get(), text.data(), text.size());
