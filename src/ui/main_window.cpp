@@ -79,7 +79,8 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     PopupMenu1->redoDataChange->setEnabled(false);
     connect(undoStack_, &QUndoStack::canUndoChanged, PopupMenu1->undoDataChange, &QAction::setEnabled);
     connect(undoStack_, &QUndoStack::canRedoChanged, PopupMenu1->redoDataChange, &QAction::setEnabled);
-    dataModel_->RecordEditsWith([this](int col, int row, std::string text) { RecordCellEdit(col, row, std::move(text)); });
+    dataModel_->RecordEditsWith(
+        [this](int col, int row, std::string text) { RecordCellEdit(col, row, std::move(text)); });
     connect(StringGrid1, &SheetGridView::EditorClosed, this, [this] { ++editorsClosed_; });
 
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);

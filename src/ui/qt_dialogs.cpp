@@ -64,8 +64,8 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* owner, const QString& ca
 }
 
 Dialogs::SaveAnswer QtDialogs::AskToSave(QWidget* owner, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, title, ShownText(text), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                    owner);
+    QMessageBox box(QMessageBox::Warning, title, ShownText(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
     box.setTextFormat(Qt::PlainText);
     // The program's own words, whatever the system's language.
     box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));

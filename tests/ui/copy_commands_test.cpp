@@ -70,7 +70,8 @@ TEST_F(CopyCommands, CtrlAAndCopyAllGiveTheWholeDataSheetWithItsHeadings) {
     EXPECT_EQ(Clipboard(), whole);
     EXPECT_TRUE(whole.startsWith("MODE\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\r\nBh_kg/h\t101\t102\t"));
     EXPECT_TRUE(whole.contains(QStringLiteral("\r\nT_Air_℃\t301\t")));
-    EXPECT_TRUE(whole.endsWith("\r\nWF_g_13\t0.0833\t0.08\t0.08\t0.08\t0.08\t0.25\t0.0833\t0.1\t0.02\t0.02\t0.02\t0.02\t0.0833\r\n"));
+    EXPECT_TRUE(whole.endsWith("\r\nWF_g_13\t0.0833\t0.08\t0.08\t0.08\t0.08\t0.25\t0.0833\t0.1\t0.02\t0.02\t0.02"
+                               "\t0.02\t0.0833\r\n"));
 
     QGuiApplication::clipboard()->clear();
     dataMouse.Click(2, 2);  // a single cell selected: the menu item still copies the whole sheet
@@ -82,7 +83,8 @@ TEST_F(CopyCommands, CtrlAAndCopyAllGiveTheWholeDataSheetWithItsHeadings) {
     dataMouse.Click(1, 1);
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(Clipboard().startsWith("MODE\t1\t2\t3\t4\t5\t6\t7\t8\r\nBh_kg/h\t\t\t\t\t\t\t\t\r\n")) << Clipboard().toStdString();
+    EXPECT_TRUE(Clipboard().startsWith("MODE\t1\t2\t3\t4\t5\t6\t7\t8\r\nBh_kg/h\t\t\t\t\t\t\t\t\r\n"))
+        << Clipboard().toStdString();
 }
 
 TEST_F(CopyCommands, TheResultSheetCopiesTheSameWays) {
