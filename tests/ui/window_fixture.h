@@ -16,7 +16,7 @@
 
 namespace emission::ui {
 
-// The menus that the two views draw, as DrawnMenuOf reports them: the specified items, then
+// The menus that the two views draw, as DrawnMenuOf reports them: the view's commands, then
 // behind a separator the items that keep the engineer's work (undo and redo in the data view only).
 inline const QStringList kCopyAndSaveItems{"-", QStringLiteral("复制"), QStringLiteral("复制全部"), "-",
                                            QStringLiteral("保存试验数据")};
