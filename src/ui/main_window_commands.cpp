@@ -6,7 +6,7 @@
 #include "sheets/startup_contents.h"
 #include "ui/command_menu.h"
 #include "ui/dialogs.h"
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 #include "ui/main_window.h"
 #include "ui/sheet_grid_view.h"
 #include "ui/sheet_panel.h"

@@ -15,7 +15,7 @@
 #include "exchange/line_file_writer.h"
 #include "exchange/paste_row.h"
 #include "ui/dialogs.h"
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 #include "ui/main_window.h"
 
 namespace emission::ui {
