@@ -4,11 +4,13 @@
 # both lists.
 set -euo pipefail
 
-# What building and running the program needs.
+# What building and running the programs needs: the window, and emission-batch with its option
+# parser, JSON writer and manual page.
 PROGRAM_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev libgl-dev libfontconfig-dev
   fonts-wqy-zenhei qt6-translations-l10n
+  libcli11-dev nlohmann-json3-dev help2man
 )
 
 # What the tests, the sanitizer and fuzzer builds and the benchmarks need besides.
@@ -16,13 +18,12 @@ TEST_PACKAGES=(
   pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils libxcb1-dev libxcb-damage0-dev
+  xvfb xdotool x11-utils xclip libxcb1-dev libxcb-damage0-dev
   appstream desktop-file-utils
 )
 
-# emission-batch, built with the tests: its option parser, JSON writer and manual page, and the
-# locale sources its test of a comma locale builds from.
-TEST_PACKAGES+=(libcli11-dev nlohmann-json3-dev help2man locales)
+# The locale sources that the test of emission-batch under a comma locale builds from.
+TEST_PACKAGES+=(locales)
 
 # Cross-target tests (scripts/cross_test.sh): ARM64 Linux under qemu-user, Windows x86-64
 # under wine64; GoogleTest is built from the sources in googletest.

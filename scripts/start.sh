@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the program needs and is missing, builds the program and starts it.
+# Installs what the programs need and is missing, builds the window and emission-batch, and starts
+# the window.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
@@ -24,8 +25,9 @@ if ! display_reachable; then
 fi
 
 emission_install_missing "${PROGRAM_PACKAGES[@]}"
-# The build folder of the tests, with the program only; test.sh configures the tests back in.
+# The build folder of the tests, with the programs only; test.sh configures the tests back in.
 cmake -S "$EMISSION_ROOT" -B "$EMISSION_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DEMISSION_BENCH=OFF -DEMISSION_BUILD_BATCH=OFF >/dev/null
-cmake --build "$EMISSION_ROOT/build" --target emission-calculator
+  -DBUILD_TESTING=OFF -DEMISSION_BENCH=OFF -DEMISSION_BUILD_BATCH=ON >/dev/null
+cmake --build "$EMISSION_ROOT/build" --target emission-calculator emission-batch
+echo "emission-batch: $EMISSION_ROOT/build/src/batch/emission-batch"
 exec "$EMISSION_ROOT/build/src/ui/emission-calculator"

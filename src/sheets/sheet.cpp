@@ -1,5 +1,6 @@
 #include "sheets/sheet.h"
 
+#include <algorithm>
 #include <string>
 #include <stdexcept>
 
@@ -68,6 +69,18 @@ void Sheet::copyTextsFrom(const Sheet& source) {
         for (; col < cells.size(); ++col)
             cells[col].clear();  // reads as unwritten, and keeps its storage for the next text
     }
+}
+
+bool operator==(const Sheet& left, const Sheet& right) {
+    if (left.colCount_ != right.colCount_ || left.rowCount_ != right.rowCount_)
+        return false;
+    for (int row = 0; row < left.rowCount_; ++row) {
+        const std::size_t cols = std::max(left.rows_[row].size(), right.rows_[row].size());
+        for (std::size_t col = 0; col < cols; ++col)
+            if (left.text(static_cast<int>(col), row) != right.text(static_cast<int>(col), row))
+                return false;
+    }
+    return true;
 }
 
 }  // namespace emission

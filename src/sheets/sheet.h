@@ -37,6 +37,10 @@ public:
     // still shows what the sheet holds.
     std::uint64_t changeCount() const { return changeCount_; }
 
+    // Same column count and the same text in every cell, hidden ones included; a cell never
+    // written equals one written empty.
+    friend bool operator==(const Sheet& left, const Sheet& right);
+
 private:
     static inline const std::string kEmptyText;
 

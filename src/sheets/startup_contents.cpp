@@ -50,4 +50,15 @@ void ClearTestData(Workbook& book) {
             sheet.setText(col, row, std::string());
 }
 
+bool HoldsTestData(const Workbook& book) {
+    const Sheet& sheet = book.StringGrid1;
+    const int lastRow = sheet.rowCount() - 2;
+    const int lastCol = sheet.colCount() - 1;
+    for (int row = 1; row <= lastRow; ++row)
+        for (int col = 1; col <= lastCol; ++col)
+            if (!sheet.text(col, row).empty())
+                return true;
+    return false;
+}
+
 }  // namespace emission

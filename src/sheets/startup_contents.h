@@ -12,4 +12,8 @@ void FillStartupContents(Workbook& book);
 // hidden columns, the result sheet and the state stay as they are.
 void ClearTestData(Workbook& book);
 
+// Whether rows 1 to 9 of the test-data sheet hold any text in its current mode columns: what
+// the clear command would empty.
+bool HoldsTestData(const Workbook& book);
+
 }  // namespace emission

@@ -11,6 +11,18 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, bool sho
     return item;
 }
 
+// An item whose shortcuts work in the whole window, not only while the menu is open, and which the
+// menu shows with its first shortcut.
+QAction* AddShortcutItem(QMenu* menu, QWidget* window, const char* name, const QString& caption,
+                         const QList<QKeySequence>& shortcuts) {
+    QAction* item = AddItem(menu, name, caption, true);
+    item->setShortcuts(shortcuts);
+    item->setShortcutContext(Qt::WindowShortcut);
+    item->setShortcutVisibleInContextMenu(true);
+    window->addAction(item);
+    return item;
+}
+
 QAction* AddSeparator(QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();
     separator->setObjectName(name);
@@ -32,7 +44,20 @@ CommandMenu::CommandMenu(QWidget* parent)
       N9(AddSeparator(this, "N9")),
       N10(AddItem(this, "N10", QStringLiteral("清空数据"), true)),
       N5(AddSeparator(this, "N5")),
-      N11(AddItem(this, "N11", QStringLiteral("退出程序"), false)) {
+      N11(AddItem(this, "N11", QStringLiteral("退出程序"), false)),
+      copySeparator(AddSeparator(this, "copySeparator")),
+      copySelection(AddShortcutItem(this, parent, "copySelection", QStringLiteral("复制"),
+                                    {QKeySequence(Qt::CTRL | Qt::Key_C)})),
+      copyWholeSheet(AddItem(this, "copyWholeSheet", QStringLiteral("复制全部"), true)),
+      undoSeparator(AddSeparator(this, "undoSeparator")),
+      undoDataChange(AddShortcutItem(this, parent, "undoDataChange", QStringLiteral("撤销"),
+                                     {QKeySequence(Qt::CTRL | Qt::Key_Z)})),
+      redoDataChange(AddShortcutItem(this, parent, "redoDataChange", QStringLiteral("重做"),
+                                     {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})),
+      saveSeparator(AddSeparator(this, "saveSeparator")),
+      saveTestData(AddShortcutItem(this, parent, "saveTestData", QStringLiteral("保存试验数据"),
+                                   {QKeySequence(Qt::CTRL | Qt::Key_S)})) {
     setObjectName("PopupMenu1");
     setSeparatorsCollapsible(true);
 }

@@ -5,9 +5,11 @@
 namespace emission::ui {
 
 // The window's context menu: eight command items and four separators in their fixed order, with
-// the visibility of the data view. Items are always enabled and carry no shortcut or accelerator;
-// a separator is drawn only between two shown items. The items' commands are connected by the
-// window that owns the menu.
+// the visibility of the data view. Those items are always enabled and carry no shortcut or
+// accelerator; a separator is drawn only between two shown items. After them, behind a separator,
+// come the commands that keep the engineer's work (copy, undo and redo, save), each with its
+// shortcut, which works from anywhere in the window while the item is shown. The items' commands
+// are connected by the window that owns the menu.
 class CommandMenu : public QMenu {
     Q_OBJECT
 public:
@@ -25,6 +27,15 @@ public:
     QAction* const N10;  // clear
     QAction* const N5;   // separator
     QAction* const N11;  // exit (never shown)
+
+    QAction* const copySeparator;
+    QAction* const copySelection;   // Ctrl+C: the selected cells of the shown sheet
+    QAction* const copyWholeSheet;  // the shown sheet with its headings
+    QAction* const undoSeparator;
+    QAction* const undoDataChange;  // Ctrl+Z; shown in the data view only
+    QAction* const redoDataChange;  // Ctrl+Y or Ctrl+Shift+Z; shown in the data view only
+    QAction* const saveSeparator;
+    QAction* const saveTestData;    // Ctrl+S: the test data in the import's format
 };
 
 }  // namespace emission::ui

@@ -28,6 +28,15 @@ public:
     // shown), the first one preselected; it starts with the name chosen last and accepts a typed
     // name that does not exist. The chosen name, or nothing on Cancel.
     virtual std::optional<QString> OpenFileName(QWidget* owner, const QStringList& filters) = 0;
+
+    // A file-save dialog with a caption, offering the given filters as OpenFileName does; a name
+    // typed without an extension gets ".txt". The chosen name, or nothing on Cancel.
+    virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters) = 0;
+
+    // A question whether to save before the work is lost, with the buttons "保存" (save), "不保存"
+    // (don't save) and "取消" (cancel); closing the box answers Cancel.
+    enum class SaveAnswer { Save, DontSave, Cancel };
+    virtual SaveAnswer AskToSave(QWidget* owner, const QString& title, const QString& text) = 0;
 };
 
 }  // namespace emission::ui

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QShortcut>
+#include <QUndoStack>
 
 #include "sheets/startup_contents.h"
 #include "ui/basis_selector.h"
@@ -31,7 +32,8 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       uncaughtErrors_(dialogs, this) {
     setObjectName("Form1");
-    setWindowTitle(StartCaption());
+    caption_ = StartCaption();
+    setWindowTitle(caption_);
     move(192, 111);
     book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
 
@@ -50,7 +52,10 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     StringGrid1 = new SheetGridView(true, uncaughtErrors_, GroupBox1);
     StringGrid1->setObjectName("StringGrid1");
     dataModel_ = new SheetTableModel(book_.StringGrid1, true, uncaughtErrors_, this);
-    uncaughtErrors_.SetAfterEachRun([this] { RefreshViews(); });
+    uncaughtErrors_.SetAfterEachRun([this] {
+        RefreshViews();
+        ShowCaption();
+    });
     StringGrid1->setModel(dataModel_);
     GroupBox1->SetContent(StringGrid1);
 
@@ -63,6 +68,20 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     ConnectCommand(PopupMenu1->N3, &TForm1::N3Click);
     ConnectCommand(PopupMenu1->N10, &TForm1::N10Click);
     ConnectCommand(PopupMenu1->N11, &TForm1::N11Click);
+    ConnectCommand(PopupMenu1->copySelection, &TForm1::CopySelection);
+    ConnectCommand(PopupMenu1->copyWholeSheet, &TForm1::CopyWholeSheet);
+    ConnectCommand(PopupMenu1->undoDataChange, &TForm1::UndoDataChange);
+    ConnectCommand(PopupMenu1->redoDataChange, &TForm1::RedoDataChange);
+    ConnectCommand(PopupMenu1->saveTestData, &TForm1::SaveTestData);
+
+    undoStack_ = new QUndoStack(this);
+    PopupMenu1->undoDataChange->setEnabled(false);
+    PopupMenu1->redoDataChange->setEnabled(false);
+    connect(undoStack_, &QUndoStack::canUndoChanged, PopupMenu1->undoDataChange, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::canRedoChanged, PopupMenu1->redoDataChange, &QAction::setEnabled);
+    dataModel_->RecordEditsWith(
+        [this](int col, int row, std::string text) { RecordCellEdit(col, row, std::move(text)); });
+    connect(StringGrid1, &SheetGridView::EditorClosed, this, [this] { ++editorsClosed_; });
 
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     ConnectHandler(menuShortcut, &QShortcut::activated, &TForm1::OpenMenuFromKeyboard);

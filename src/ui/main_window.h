@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "sheets/cycle_switch.h"
 #include "sheets/workbook.h"
 #include "ui/uncaught_error.h"
+
+class QUndoStack;
 
 namespace emission::ui {
 
@@ -15,6 +20,7 @@ class PanelAutoSize;
 class SheetGridView;
 class SheetPanel;
 class SheetTableModel;
+struct TestDataState;
 
 // The main window Form1. It owns the workbook (both sheets and the state variables); the grids
 // show the sheets through models over the workbook's own cells. The window starts in the data
@@ -31,6 +37,8 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Unsaved test data: asks whether to save first (main_window_unsaved.cpp).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Creation handler: start-up contents of the sheets and state, then the panel sizes.
@@ -88,6 +96,30 @@ private:
     void N6Click();  // import the test data from a text file chosen in OpenDialog1
     void N1Click();  // paste one row from the clipboard into the row selected last
     void N7Click();  // export both sheets to a text file
+    void SaveTestData();  // the test data to a file in the import's format
+
+    // Copy to the clipboard (main_window_copy.cpp).
+    void CopySelection();   // the selected cells of the shown sheet
+    void CopyWholeSheet();  // the shown sheet with its headings
+
+    // Undo and redo of the changes of the test data (main_window_undo.cpp). A change is an edit of
+    // a cell, or a command run through RecordTestDataChange; a change nested in another is part
+    // of it (the clear that a cycle switch runs).
+    void RecordCellEdit(int col, int row, std::string text);
+    void RecordTestDataChange(const std::function<void()>& change);
+    TestDataState CaptureTestData() const;
+    void RestoreTestData(const TestDataState& state);
+    void UndoDataChange();
+    void RedoDataChange();
+    // Undo and redo are offered in the data view only.
+    void OfferUndo(bool offered);
+
+    // Unsaved test data (main_window_unsaved.cpp): rows 1 to 9 hold data that changed since it
+    // was last imported, saved or exported. The title shows it with "*" after the caption.
+    bool HoldsUnsavedTestData() const;
+    void ShowCaption();
+    // Whether the window may close: asks when the data is unsaved, and saves if so answered.
+    bool MayClose();
 
     // Every command runs through the default error handler, whether chosen or triggered by code.
     void ConnectCommand(QAction* item, void (TForm1::*command)());
@@ -108,6 +140,11 @@ private:
     SheetTableModel* dataModel_;
     SheetTableModel* resultModel_;
     PanelAutoSize* autoSize_;
+
+    QUndoStack* undoStack_;
+    bool recordingChange_ = false;    // a recorded change runs; changes nested in it are its part
+    std::uint64_t editorsClosed_ = 0;  // cell editors closed so far: edits merge within one editor
+    QString caption_;                  // the caption, without the unsaved marker
 };
 
 }  // namespace emission::ui

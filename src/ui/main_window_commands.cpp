@@ -28,6 +28,7 @@ void TForm1::N2Click() {
         PopupMenu1->N7->setVisible(true);
         PopupMenu1->N10->setVisible(false);
         PopupMenu1->N6->setVisible(false);
+        OfferUndo(false);
         FocusShownGrid(StringGrid2);
     } catch (...) {
         PopupMenu1->N3->trigger();
@@ -44,6 +45,7 @@ void TForm1::N3Click() {
     PopupMenu1->N7->setVisible(false);
     PopupMenu1->N10->setVisible(true);
     PopupMenu1->N6->setVisible(true);
+    OfferUndo(true);
     FocusShownGrid(StringGrid1);
 }
 
@@ -63,7 +65,7 @@ void TForm1::klClick() {
 }
 
 void TForm1::N10Click() {
-    ClearTestData(book_);
+    RecordTestDataChange([this] { ClearTestData(book_); });
 }
 
 // The exit item is never shown and has no command: the window is closed through its title bar.

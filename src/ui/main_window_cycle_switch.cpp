@@ -19,7 +19,8 @@ CycleSwitchWindowSteps TForm1::CycleSwitchSteps() {
         .setResultPanelWidth = [this](int width) { GroupBox2->resize(width, GroupBox2->height()); },
         .setCaption =
             [this](std::string_view caption) {
-                setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+                caption_ = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+                ShowCaption();
             },
         .runClearCommand = [this] { PopupMenu1->N10->trigger(); },
     };

@@ -1,10 +1,12 @@
 // The data exchange commands of the context menu: import from a text file, paste of one row from
-// the clipboard, and export of both sheets to a text file. The work is the core's; these
-// handlers ask the user, convert at the Qt boundary and show the outcome.
+// the clipboard, export of both sheets to a text file and save of the test data in the import's
+// format. The work is the core's; these handlers ask the user, convert at the Qt boundary and show
+// the outcome. Import, save and export leave the test data saved (in its file).
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QUndoStack>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "exchange/import_file.h"
 #include "exchange/line_file_writer.h"
 #include "exchange/paste_row.h"
+#include "exchange/saved_data_text.h"
 #include "ui/dialogs.h"
 #include "qt_text/gbk_text.h"
 #include "ui/main_window.h"
@@ -48,7 +51,9 @@ void TForm1::N6Click() {
         const std::optional<QString> chosen = dialogs_.OpenFileName(this, OpenDialog1Filters());
         if (!chosen)
             return;
-        ImportTestData(book_, NativePath(*chosen));  // writes nothing unless every line it needs is there
+        // Writes nothing unless every line it needs is there.
+        RecordTestDataChange([&] { ImportTestData(book_, NativePath(*chosen)); });
+        undoStack_->setClean();
     } catch (...) {
         dialogs_.Message(this, DecodeGbk(kImportFailureTitle), DecodeGbk(kImportFailureText), QMessageBox::NoIcon);
     }
@@ -56,7 +61,8 @@ void TForm1::N6Click() {
 
 void TForm1::N1Click() {
     // A clipboard without text gives the empty text.
-    PasteRow(book_, EncodeGbk(QGuiApplication::clipboard()->text()));
+    const std::string text = EncodeGbk(QGuiApplication::clipboard()->text());
+    RecordTestDataChange([&] { PasteRow(book_, text); });
 }
 
 // A file that cannot be written is shown in the default error box, named with its full path.
@@ -70,7 +76,36 @@ void TForm1::N7Click() {
         WriteLinesFile(ExportFilePath(NativePath(*entered)), lines);
     } catch (const FileWriteError& error) {
         ShowDefaultErrorBox(dialogs_, this, FileWriteErrorText(error));
+        return;
     }
+    undoStack_->setClean();
+}
+
+// A cell that the file cannot carry is named before a file is asked for. The file is written as
+// the export writes its file.
+void TForm1::SaveTestData() {
+    std::vector<std::string> lines;
+    try {
+        lines = BuildSavedDataLines(book_);
+    } catch (const UnsavableCellText& cell) {
+        dialogs_.Message(this, DecodeGbk(kImportFailureTitle),
+                         QStringLiteral("%1 第%2工况的数据含有制表符或换行，无法保存。")
+                             .arg(DecodeGbk(book_.StringGrid1.text(0, cell.row())))
+                             .arg(cell.col()),
+                         QMessageBox::Warning);
+        return;
+    }
+    const std::optional<QString> chosen =
+        dialogs_.SaveFileName(this, QStringLiteral("保存试验数据"), OpenDialog1Filters());
+    if (!chosen)
+        return;
+    try {
+        WriteLinesFile(NativePath(*chosen), lines);
+    } catch (const FileWriteError& error) {
+        ShowDefaultErrorBox(dialogs_, this, FileWriteErrorText(error));
+        return;
+    }
+    undoStack_->setClean();
 }
 
 }  // namespace emission::ui

@@ -39,7 +39,8 @@ void TForm1::StringGrid1MouseUp(int X, int Y) {
         ShowBasisSelector(cell.col, cell.row);
         break;
     case DataSheetRelease::SwitchCycle:
-        StepCycle(book_, CycleSwitchSteps());
+        // One step of undo with the clear it runs.
+        RecordTestDataChange([this] { StepCycle(book_, CycleSwitchSteps()); });
         break;
     case DataSheetRelease::HideBasisSelector:
         HideBasisSelector();

@@ -3,8 +3,20 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace emission::ui {
+
+namespace {
+
+// A plain-text label breaks lines only on "\n".
+QString ShownText(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+}  // namespace
 
 std::optional<QString> QtDialogs::InputLine(QWidget* owner, const QString& caption, const QString& prompt,
                                             int maxLength) {
@@ -20,10 +32,7 @@ std::optional<QString> QtDialogs::InputLine(QWidget* owner, const QString& capti
 }
 
 void QtDialogs::Message(QWidget* owner, const QString& title, const QString& text, QMessageBox::Icon icon) {
-    // A plain-text label breaks lines only on "\n".
-    QString shown = text;
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon, title, shown, QMessageBox::Ok, owner);
+    QMessageBox box(icon, title, ShownText(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -40,6 +49,38 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* owner, const QStringList
         return std::nullopt;
     lastOpenedName_ = dialog.selectedFiles().constFirst();
     return lastOpenedName_;
+}
+
+std::optional<QString> QtDialogs::SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters) {
+    QFileDialog dialog(owner, caption);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before it replaces a file
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+Dialogs::SaveAnswer QtDialogs::AskToSave(QWidget* owner, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, ShownText(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.setTextFormat(Qt::PlainText);
+    // The program's own words, whatever the system's language.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::DontSave;
+    default:
+        return SaveAnswer::Cancel;
+    }
 }
 
 }  // namespace emission::ui

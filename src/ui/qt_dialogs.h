@@ -11,6 +11,8 @@ public:
                                      int maxLength) override;
     void Message(QWidget* owner, const QString& title, const QString& text, QMessageBox::Icon icon) override;
     std::optional<QString> OpenFileName(QWidget* owner, const QStringList& filters) override;
+    std::optional<QString> SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters) override;
+    SaveAnswer AskToSave(QWidget* owner, const QString& title, const QString& text) override;
 
 private:
     QString lastOpenedName_;

@@ -30,7 +30,7 @@ SheetGridView::SheetGridView(bool editable, UncaughtErrorHandler& errors, QWidge
     setTextElideMode(Qt::ElideNone);  // a long text is cut at the grid line
     new CellTextTooltip(this, errors);        // and shown whole when the pointer rests on it
     setCornerButtonEnabled(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -69,6 +69,28 @@ QRect SheetGridView::CellRect(int col, int row) const {
 void SheetGridView::CloseCellEditor() {
     if (QWidget* editor = indexWidget(currentIndex()))
         closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+CellBlock SheetGridView::SelectedBlock() const {
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        const int col = std::max(current.column(), 1);
+        const int row = std::max(current.row(), 1);
+        return {col, row, col, row};
+    }
+    CellBlock block{selection.first().left(), selection.first().top(), selection.first().right(),
+                    selection.first().bottom()};
+    for (const QItemSelectionRange& range : selection) {
+        block.firstCol = std::min(block.firstCol, range.left());
+        block.firstRow = std::min(block.firstRow, range.top());
+        block.lastCol = std::max(block.lastCol, range.right());
+        block.lastRow = std::max(block.lastRow, range.bottom());
+    }
+    // A range that Ctrl+A selected starts at the headings, which are never selected themselves.
+    block.firstCol = std::max(block.firstCol, 1);
+    block.firstRow = std::max(block.firstRow, 1);
+    return block;
 }
 
 // Only a left press on a cell moves the current cell; a press on a heading does nothing, and a
@@ -132,6 +154,7 @@ void SheetGridView::keyPressEvent(QKeyEvent* event) {
 void SheetGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     const QModelIndex before = currentIndex();
     QTableView::closeEditor(editor, hint);
+    emit EditorClosed();
     if (currentIndex() != before)
         emit Click();
 }

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include "exchange/copy_text.h"
+
 namespace emission::ui {
 
 class UncaughtErrorHandler;
@@ -14,7 +16,9 @@ struct GridCoord {
 
 // A grid of text cells in the look of the sheets: the model's row 0 and column 0 are the fixed
 // headings, columns 50 and rows 18 pixels high plus a one-pixel grid line, a sunken border of two
-// pixels, one cell selected at a time. An editable grid edits in place with free text.
+// pixels. One cell is current; a block of cells around it can be selected with Shift and the arrow
+// keys or Shift and a click, and Ctrl+A selects every cell. An editable grid edits in place with
+// free text.
 //
 // Only cells that are not headings become current: by a left press, by the keyboard, in a
 // read-only grid also by dragging with the left button held after a press on a cell, and by the
@@ -45,6 +49,10 @@ public:
     // written its text into the cell.
     void CloseCellEditor();
 
+    // The selected block of cells (the smallest block that holds every selected cell, headings
+    // left out), or the current cell when none is selected.
+    CellBlock SelectedBlock() const;
+
 signals:
     // The current cell changes to (col, row), whatever moved it.
     void SelectCell(int col, int row);
@@ -57,6 +65,8 @@ signals:
     // A mouse button was released over the grid at (X, Y) in its own coordinates. For a right
     // press, whose context menu takes the release, this comes once the menu has closed.
     void MouseUp(int X, int Y);
+    // A cell editor has closed, whatever closed it.
+    void EditorClosed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -50,7 +50,11 @@ bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     bool written = false;
     errors_.Run([&] {  // the views then hear of the change from the handler's refresh
-        sheet_.setText(index.column(), index.row(), EncodeGbk(value.toString()));
+        std::string text = EncodeGbk(value.toString());
+        if (recordEdit_)
+            recordEdit_(index.column(), index.row(), std::move(text));
+        else
+            sheet_.setText(index.column(), index.row(), text);
         written = true;
     });
     return written;

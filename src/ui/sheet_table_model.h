@@ -4,6 +4,8 @@
 #include <QColor>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "sheets/sheet.h"
 
@@ -35,6 +37,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // An edit from a view goes to the recorder, which writes the cell (to keep it for undo), instead
+    // of being written here. The text is in code page 936.
+    using EditRecorder = std::function<void(int col, int row, std::string text)>;
+    void RecordEditsWith(EditRecorder recorder) { recordEdit_ = std::move(recorder); }
+
     // Tells the views whatever changed in the sheet since they last heard: a changed column count
     // (they gain or lose the columns at its end; the texts of columns beyond the count stay in
     // the sheet), then changed cells (drawn again, an open editor and the accessibility tree
@@ -54,6 +61,7 @@ private:
     int shownColumns_;               // the column count the views know
     std::uint64_t shownChanges_;     // the sheet's change count when the views last heard
     bool refreshing_ = false;
+    EditRecorder recordEdit_;
 };
 
 }  // namespace emission::ui

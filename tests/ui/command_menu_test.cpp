@@ -18,8 +18,9 @@ void RightClick(QWidget* widget) {
 TEST_F(CommandMenuTest, TwelveEntriesInOrderWithoutShortcuts) {
     const auto* menu = form.findChild<QMenu*>("PopupMenu1");
     ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->actions().size(), 12);
     QStringList names;
-    for (const QAction* entry : menu->actions()) {
+    for (const QAction* entry : menu->actions().mid(0, 12)) {
         names << entry->objectName();
         if (entry->isVisible()) {  // Qt reports a hidden action as disabled; triggering runs it all the same
             EXPECT_TRUE(entry->isEnabled());
@@ -30,6 +31,39 @@ TEST_F(CommandMenuTest, TwelveEntriesInOrderWithoutShortcuts) {
     EXPECT_EQ(names, (QStringList{"N6", "N1", "kl", "N4", "N2", "N7", "N8", "N3", "N9", "N10", "N5", "N11"}));
     EXPECT_EQ(Item("N11")->text(), QStringLiteral("退出程序"));
     EXPECT_FALSE(Item("N11")->isVisible());
+}
+
+// The items that keep the engineer's work come after the twelve, behind a separator, each with the
+// shortcut that the menu shows.
+TEST_F(CommandMenuTest, WorkKeepingItemsFollowWithTheirShortcuts) {
+    const auto* menu = form.findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> added = menu->actions().mid(12);
+    struct Expected {
+        const char* name;
+        QString caption;
+        QList<QKeySequence> shortcuts;
+    };
+    const Expected expected[] = {
+        {"copySeparator", "", {}},
+        {"copySelection", QStringLiteral("复制"), {QKeySequence("Ctrl+C")}},
+        {"copyWholeSheet", QStringLiteral("复制全部"), {}},
+        {"undoSeparator", "", {}},
+        {"undoDataChange", QStringLiteral("撤销"), {QKeySequence("Ctrl+Z")}},
+        {"redoDataChange", QStringLiteral("重做"), {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
+        {"saveSeparator", "", {}},
+        {"saveTestData", QStringLiteral("保存试验数据"), {QKeySequence("Ctrl+S")}},
+    };
+    ASSERT_EQ(added.size(), static_cast<qsizetype>(std::size(expected)));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const QAction* entry = added[static_cast<qsizetype>(i)];
+        EXPECT_EQ(entry->objectName(), expected[i].name);
+        EXPECT_EQ(entry->isSeparator(), expected[i].caption.isEmpty()) << expected[i].name;
+        EXPECT_EQ(entry->text(), expected[i].caption);
+        EXPECT_EQ(entry->shortcuts(), expected[i].shortcuts) << expected[i].name;
+        EXPECT_TRUE(entry->isShortcutVisibleInContextMenu() || entry->shortcuts().isEmpty()) << expected[i].name;
+        EXPECT_FALSE(entry->text().contains('&'));
+    }
 }
 
 TEST_F(CommandMenuTest, DataViewMenuOpensAnywhereInTheWindow) {
@@ -48,7 +82,8 @@ TEST_F(CommandMenuTest, ResultViewMenuShowsItsOwnItems) {
 }
 
 TEST_F(CommandMenuTest, SeparatorsAreNeverFirstLastOrDoubled) {
-    for (const char* name : {"N6", "N1", "kl", "N2", "N10"})
+    for (const char* name : {"N6", "N1", "kl", "N2", "N10", "copySelection", "copyWholeSheet", "undoDataChange",
+                             "redoDataChange", "saveTestData"})
         Item(name)->setVisible(false);
     Item("N7")->setVisible(true);
     EXPECT_EQ(DrawnMenuOf([&] { RightClick(&form); }), QStringList{QStringLiteral("导出全部数据到文本")});

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
@@ -14,9 +15,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "ui/main_window.h"
@@ -178,6 +181,59 @@ TEST(QtDialogs, ImportUsesTheOpenDialogThatRemembersTheNameAndTheNoticeBox) {
     EXPECT_EQ(offered, QStringList{modes});
     EXPECT_EQ(noticeText, QStringLiteral("请注意你的数据文件是否规范！"));
     EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
+}
+
+// Closing with unsaved data: the question in the program's own words, then Qt's save dialog, which
+// adds ".txt" to a name typed without it.
+TEST(QtDialogs, ClosingAsksWithTheProgramsButtonsAndSavesThroughTheSaveDialog) {
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    QApplication::clipboard()->setText("1.5\t2.5");
+    form.findChild<QAction*>("N1")->trigger();
+    ASSERT_TRUE(form.windowTitle().endsWith('*'));
+
+    const auto question = [](const char* answer) {
+        return [answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("保存试验数据"));
+            EXPECT_EQ(box->findChild<QLabel*>("qt_msgbox_label")->text(),
+                      QStringLiteral("试验数据已修改，尚未保存。\n关闭前是否保存？"));
+            QStringList buttons;
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+                if (button->text() == QString::fromUtf8(answer))
+                    chosen = button;
+            }
+            EXPECT_EQ(QSet<QString>(buttons.begin(), buttons.end()),
+                      (QSet<QString>{QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")}));
+            ASSERT_NE(chosen, nullptr);
+            chosen->click();
+        };
+    };
+    AnswerModals({question("取消")}, [&] { form.windowHandle()->close(); });
+    EXPECT_TRUE(form.isVisible());
+
+    QString saveTitle;
+    AnswerModals({question("保存"),
+                  [&](QWidget* modal) {
+                      auto* dialog = qobject_cast<QFileDialog*>(modal);
+                      ASSERT_NE(dialog, nullptr);
+                      saveTitle = dialog->windowTitle();
+                      EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                      dialog->setDirectory(dir.path());
+                      TypeName(dialog, "saved");
+                      static_cast<QDialog*>(dialog)->accept();
+                  }},
+                 [&] { form.windowHandle()->close(); });
+    EXPECT_EQ(saveTitle, QStringLiteral("保存试验数据"));
+    EXPECT_FALSE(form.isVisible());
+    QFile saved(dir.filePath("saved.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\r\n1.5\t"));
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ public:
     std::deque<std::optional<QString>> openAnswers;  // file names for the file-open dialog, as inputAnswers
     int openDialogsShown = 0;
     QStringList openFilters;  // the filters the file-open dialog offered last
+    std::deque<std::optional<QString>> saveAnswers;  // file names for the file-save dialog, as inputAnswers
+    std::vector<QString> saveCaptions;               // the caption of each file-save dialog shown
+    QStringList saveFilters;                         // the filters the file-save dialog offered last
+    std::deque<SaveAnswer> saveQuestionAnswers;      // front first; Cancel once the script has run out
+    std::vector<MessageShown> saveQuestions;         // each question whether to save (no icon kept)
 
     std::optional<QString> InputLine(QWidget*, const QString& caption, const QString& prompt,
                                      int maxLength) override {
@@ -47,6 +52,21 @@ public:
         ++openDialogsShown;
         openFilters = filters;
         return NextAnswer(openAnswers);
+    }
+
+    std::optional<QString> SaveFileName(QWidget*, const QString& caption, const QStringList& filters) override {
+        saveCaptions.push_back(caption);
+        saveFilters = filters;
+        return NextAnswer(saveAnswers);
+    }
+
+    SaveAnswer AskToSave(QWidget*, const QString& title, const QString& text) override {
+        saveQuestions.push_back({title, text, QMessageBox::Warning});
+        if (saveQuestionAnswers.empty())
+            return SaveAnswer::Cancel;
+        const SaveAnswer answer = saveQuestionAnswers.front();
+        saveQuestionAnswers.pop_front();
+        return answer;
     }
 
 private:

@@ -42,7 +42,9 @@ TEST_F(SheetGrid, BothSheetsComeUpWithCellOneOneCurrent) {
     const auto expectCellOneOneCurrent = [this](const char* name) {
         QTableView* grid = Grid(name);
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1)) << name;
-        EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection) << name;
+        // One cell is current; a block around it can be selected for copying.
+        EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection) << name;
+        EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->model()->index(1, 1)}) << name;
         EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems) << name;
     };
     expectCellOneOneCurrent("StringGrid1");

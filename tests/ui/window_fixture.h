@@ -16,12 +16,20 @@
 
 namespace emission::ui {
 
-// The menus that the two views draw, as DrawnMenuOf reports them.
+// The menus that the two views draw, as DrawnMenuOf reports them: the specified items, then
+// behind a separator the items that keep the engineer's work (undo and redo in the data view only).
+inline const QStringList kCopyAndSaveItems{"-", QStringLiteral("复制"), QStringLiteral("复制全部"), "-",
+                                           QStringLiteral("保存试验数据")};
 inline const QStringList kDataViewMenu{QStringLiteral("从文本中导入试验数据"),
                                        QStringLiteral("从粘贴板中导入试验数据"), QStringLiteral("输入PM值"), "-",
-                                       QStringLiteral("进行计算"), "-", QStringLiteral("清空数据")};
-inline const QStringList kResultViewMenu{QStringLiteral("输入PM值"), "-", QStringLiteral("导出全部数据到文本"), "-",
-                                         QStringLiteral("重新输入数据")};
+                                       QStringLiteral("进行计算"), "-", QStringLiteral("清空数据"),
+                                       "-", QStringLiteral("复制"), QStringLiteral("复制全部"),
+                                       "-", QStringLiteral("撤销"), QStringLiteral("重做"),
+                                       "-", QStringLiteral("保存试验数据")};
+inline const QStringList kResultViewMenu = QStringList{QStringLiteral("输入PM值"), "-",
+                                                       QStringLiteral("导出全部数据到文本"), "-",
+                                                       QStringLiteral("重新输入数据")} +
+                                           kCopyAndSaveItems;
 
 // A shown main window whose dialogs are answered by a script.
 class WindowFixture : public ::testing::Test {

@@ -2,13 +2,14 @@
 # Starts the real program on a private Xvfb server and checks from outside the process that its
 # window appears with the start caption at its position, with a client area of 721 x 229 that
 # cannot be resized and no maximize function, and that the menu key opens the context menu, also in
-# the result view after a keyboard-only entry that left the cell editor open.
+# the result view after a keyboard-only entry that left the cell editor open. There Ctrl+A Ctrl+C
+# and "复制全部" put the result sheet on the system's clipboard, as xclip reads it.
 # Usage: window_on_x_server_test.sh PROGRAM
 set -euo pipefail
 program=$1
 caption='压燃式发动机13-8-5各工况排放计算程序 10/12/2006 -KWL'
 
-for tool in Xvfb xdpyinfo xdotool xwininfo xprop; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop xclip; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 
@@ -100,6 +101,36 @@ expect "client height after the compute" "$(xwininfo -id "$window" | sed -n 's/^
 xdotool key Menu
 expect "shown windows after the menu key in the result view" "$(wait_for_windows 2)" "2"
 xdotool key Escape
+wait_for_windows 1 >/dev/null
+
+# The result sheet on the clipboard: 24 lines, each ended by CR LF, of 14 tab-separated cells, the
+# headings included.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; cleanup' EXIT
+clipboard() {  # clipboard FILE: the clipboard's text, waiting up to 5 s for the program to own it
+  for _ in $(seq 50); do
+    timeout 5 xclip -selection clipboard -t UTF8_STRING -o >"$1" 2>/dev/null && [ -s "$1" ] && return
+    sleep 0.1
+  done
+}
+printf 'before' | xclip -selection clipboard
+xdotool key ctrl+a ctrl+c
+clipboard "$scratch/selected"
+expect "clipboard lines after Ctrl+A Ctrl+C" "$(tr -cd '\n' <"$scratch/selected" | wc -c)" "24"
+expect "lines ended by CR LF" "$(grep -c $'\r$' "$scratch/selected")" "24"
+expect "first line" "$(head -n 1 "$scratch/selected" | tr -d '\r')" \
+  "MODE$(printf '\t%s' 1 2 3 4 5 6 7 8 9 10 11 12 13)"
+expect "row headings" "$(cut -f 1 "$scratch/selected" | tr -d '\r' | tr '\n' ' ')" \
+  "MODE Gexh Ps P_STEAM RH_CAL GAH_DRY CO_WET NOX_WET HC_WET CO_C HC_C NOX_C1 NOX_C2 K_NOX NOX_C CO_W HC_W NOX_W CO_SUM HC_SUM NOX_SUM P_W P_SUM TATLE "
+expect "cells in every line" "$(awk -F '\t' '{ print NF }' "$scratch/selected" | sort -u)" "14"
+expect "result line" "$(grep '^TATLE' "$scratch/selected" | cut -f 2 | grep -c '^CO:[0-9.]*$')" "1"
+
+printf 'before' | xclip -selection clipboard
+xdotool key Menu
+wait_for_windows 2 >/dev/null
+xdotool key Down Down Down Down Down Return  # the fifth item: 复制全部
+clipboard "$scratch/whole"
+expect "clipboard after 复制全部 equals Ctrl+A Ctrl+C" "$(cmp -s "$scratch/selected" "$scratch/whole" && echo same)" "same"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
