@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "batch/gbk_conversion.h"
+#include "batch/locale_decimal_separator.h"
+#include "calc/limit_assessment.h"
+
 #include <map>
 #include <ostream>
 #include <thread>
@@ -24,6 +28,33 @@ void AddBasisOption(CLI::App& app, const char* name, const char* gas, const char
         ->option_text("dry|wet");
 }
 
+// A wrong command line: the reason in one line, then the usage.
+ParsedCommandLine UsageError(std::ostream& err, const std::string& reason) {
+    err << "emission-batch: " << reason << '\n' << kUsage << "\nTry 'emission-batch --help' for more.\n";
+    return {std::nullopt, kUsageExitStatus};
+}
+
+constexpr unsigned kMaxJobs = 1024;
+
+// Digits only; a value beyond kMaxJobs stays beyond it.
+std::optional<unsigned> JobsFrom(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return text.size() > 9 && text.find_first_not_of("0123456789") == std::string::npos
+                   ? std::optional<unsigned>(kMaxJobs + 1)
+                   : std::nullopt;
+    return static_cast<unsigned>(std::stoul(text));
+}
+
+// Whether the PM text is a number as the limit assessment reads it, with this separator.
+bool IsNumber(const std::string& utf8Text, char separator) {
+    try {
+        ExceedsLimit(LimitQuantity::Pm, GbkFrom(utf8Text, "UTF-8"), separator);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -43,7 +74,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_option("--cycle", options.cycle, "test cycle: 13, 8 or 5 modes (default 13)")
         ->check(CLI::IsMember({13, 8, 5}))
         ->option_text("13|8|5");
-    app.add_option("--pm", options.pmText, "PM value text, as typed into the PM entry (default none)")
+    app.add_option("--pm", options.pmText,
+                   "PM value text, as typed into the PM entry (default none); must be a number with the "
+                   "decimal separator in force")
         ->option_text("TEXT");
     AddBasisOption(app, "--basis-co", "CO", "wet", options.bases[0]);
     AddBasisOption(app, "--basis-hc", "HC", "dry", options.bases[1]);
@@ -55,11 +88,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->option_text(".|,");
     app.add_option_function<std::string>(
            "--out", [&options](const std::string& value) { options.outFolder = value; },
-           "folder for the result files (default beside each input file)")
-        ->check(CLI::ExistingDirectory)
+           "folder for the result files (default beside each input file); created with its parents "
+           "where missing, as mkdir -p does")
         ->option_text("DIR");
-    app.add_option("--jobs", options.jobs, "files evaluated at the same time (default: all cores)")
-        ->check(CLI::PositiveNumber)
+    std::optional<std::string> jobsText;
+    app.add_option_function<std::string>(
+           "--jobs", [&jobsText](const std::string& value) { jobsText = value; },
+           "files evaluated at the same time, 1 to 1024 (default: all cores); fewer where the system "
+           "gives fewer threads, memory or open files")
         ->option_text("N");
     app.add_option_function<std::string>(
            "--format", [&options](const std::string& value) { options.format = kFormats.at(value); },
@@ -77,8 +113,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         out << app.version() << '\n';
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& error) {
-        err << "emission-batch: " << error.what() << '\n' << kUsage << "\nTry 'emission-batch --help' for more.\n";
-        return {std::nullopt, kUsageExitStatus};
+        return UsageError(err, error.what());
+    }
+    if (jobsText) {
+        const std::optional<unsigned> jobs = JobsFrom(*jobsText);
+        if (!jobs)
+            return UsageError(err, "--jobs must be a whole number from 1 to 1024, not \"" + *jobsText + "\"");
+        if (*jobs == 0)
+            return UsageError(err, "--jobs must be 1 or more");
+        if (*jobs > kMaxJobs)
+            return UsageError(err, "--jobs must be at most 1024");
+        options.jobs = *jobs;
+    }
+    if (!options.pmText.empty()) {
+        const char separator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
+        if (!IsNumber(options.pmText, separator))
+            return UsageError(err, "--pm must be a number written with the decimal separator '" +
+                                       std::string(1, separator) + "', not \"" + options.pmText + "\"");
     }
     return {std::move(options), 0};
 }

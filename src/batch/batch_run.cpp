@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "batch/batch_system.h"
 #include "batch/commit_group.h"
 #include "batch/existing_results.h"
 #include "batch/file_evaluation.h"
@@ -16,6 +17,8 @@
 #include "batch/ordered_run.h"
 #include "batch/progress_line.h"
 #include "batch/record_format.h"
+#include "batch/result_plan.h"
+#include "exchange/line_file_writer.h"
 
 namespace emission::batch {
 
@@ -57,7 +60,7 @@ ExistingResults ListExistingResults(const InputList& inputs, const EvaluationSet
 // Records gathered and written in large pieces.
 class RecordOutput {
 public:
-    explicit RecordOutput(std::FILE* file) : file_(file) {}
+    explicit RecordOutput(std::FILE* file) : file_(file) { buffer_.reserve(2 * kFlushedBytes); }
     std::string& buffer() { return buffer_; }
     void flushWhenFull() {
         if (buffer_.size() >= kFlushedBytes)
@@ -76,20 +79,80 @@ private:
     std::string buffer_;
 };
 
+// Open files the program needs besides its workers' (see WorkersForOpenFiles).
+constexpr std::size_t kOwnOpenFiles = 8;
+constexpr std::size_t kOpenFilesPerWorker = 3;  // a result file, its temporary file or copy, its folder
+
+// The workers that the open-file limit leaves room for, at most `jobs`; 0 where not even one fits.
+// Half the limit is for result files waiting for their commit (see UnnamedFileSlots in the
+// writer), up to 16 for the commit's threads, kOwnOpenFiles for the program itself.
+std::size_t WorkersForOpenFiles(std::size_t jobs, std::size_t limit) {
+    if (limit == 0)
+        return jobs;
+    const std::size_t reserved = kOwnOpenFiles + limit / 2 + CommitPlacingThreadsFor(limit);
+    return limit <= reserved ? 0 : std::min(jobs, (limit - reserved) / kOpenFilesPerWorker);
+}
+
+// The lowest open-file limit that leaves room for one worker.
+std::size_t LowestOpenFileLimit() {
+    std::size_t limit = 1;
+    while (WorkersForOpenFiles(1, limit) == 0)
+        ++limit;
+    return limit;
+}
+
+// Creates the output folder and its parents where missing, as mkdir -p does. False, with the
+// reason on `progress`, where it cannot be made.
+bool MakeOutputFolder(const std::filesystem::path& folder, std::FILE* progress) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder, error))
+        return true;
+    const std::string reason = error ? error.message() : "a file of that name is there";
+    std::fprintf(progress, "emission-batch: cannot create the output folder \"%s\": %s\n", folder.c_str(), reason.c_str());
+    return false;
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
     RaiseOpenFileLimit();
+    if (options.outFolder && !MakeOutputFolder(*options.outFolder, progress))
+        return kCannotStartExitStatus;
     const InputList inputs(options.files);
     const EvaluationSettings settings = SettingsOf(options);
 
+    const std::size_t openFiles = OpenFileLimit();
+    const std::size_t fitting = WorkersForOpenFiles(
+        std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, inputs.size())), openFiles);
+    if (fitting == 0) {
+        std::fprintf(progress,
+                     "emission-batch: the limit on open files (%zu, ulimit -n) is too low to start: at least %zu "
+                     "are needed\n",
+                     openFiles, LowestOpenFileLimit());
+        return kCannotStartExitStatus;
+    }
+    // Under a limit on virtual memory, workers that the memory left has room for.
+    const std::size_t room = WorkersForMemory();
+    const auto workers = static_cast<unsigned>(room == 0 ? fitting : std::min(fitting, room));
+
+    // Before any file is written: the clashes, and what killed runs left in the result folders.
+    const ResultPlan plan(inputs, settings);
+    std::size_t leftovers = 0;
+    for (const std::filesystem::path& folder : plan.folders())
+        leftovers += RemoveLeftoverTemporaryFiles(folder);
+    if (leftovers > 0)
+        std::fprintf(progress, "emission-batch: removed %zu temporary files (.export-*.tmp) left by interrupted runs\n",
+                     leftovers);
+
+    const ExistingResults existing = ListExistingResults(inputs, settings);
+    std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
     RecordOutput output(records);
     output.buffer() = RecordsHeading(options.format);
     ProgressLine line(progress, inputs.size(), !options.quiet);
     bool anyFailed = false;
-    const auto workers = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, inputs.size())));
-    const ExistingResults existing = ListExistingResults(inputs, settings);
-    std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
+    std::size_t delivered = 0;
+    CatchStopSignals();
     CommitGroup group(kCommitGroupFiles, kMaxWaitingFiles, [&](std::size_t item, const FileRecord& record) {
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
@@ -97,15 +160,25 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
             AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record);
             output.flushWhenFull();
         }
+        delivered = item + 1;
         line.update(item + 1);
     });
     RunInOrder(
         inputs.size(), workers,
-        [&](std::size_t item, unsigned worker) { return evaluators[worker].evaluate(inputs.path(item)); },
-        [&](std::size_t item, FileRecord& record) { group.add(item, std::move(record)); });
+        [&](std::size_t item, unsigned worker) {
+            if (std::string clash = plan.clash(item); !clash.empty())
+                return FailedRecord(FileStatus::ExportFailed, std::move(clash));
+            return evaluators[worker].evaluate(inputs.path(item));
+        },
+        [&](std::size_t item, FileRecord& record) { group.add(item, std::move(record)); },
+        [] { return StopSignal() != 0; });
     group.finish();
     const bool written = output.flush();
-    line.finish(inputs.size());
+    line.finish(delivered);
+    if (const int signal = StopSignal(); signal != 0) {
+        std::fprintf(progress, "emission-batch: stopped by a signal after %zu of %zu files\n", delivered, inputs.size());
+        return StopExitStatus(signal);
+    }
     if (!written)
         std::fprintf(progress, "emission-batch: the records could not be written in full\n");
     return anyFailed || !written ? 1 : 0;

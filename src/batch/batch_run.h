@@ -6,9 +6,18 @@
 
 namespace emission::batch {
 
+// The exit status of a run that cannot start: the output folder cannot be made, the open-file
+// limit leaves no room for one worker, or memory runs short before the first file. The same as a
+// wrong command line's.
+inline constexpr int kCannotStartExitStatus = kUsageExitStatus;
+
 // Evaluates every file the options name and writes the records to `records`, the progress line
-// to `progress`. The exit status: 0 when every file succeeded, 1 when any failed or the records
-// could not be written.
+// and the run's own messages to `progress`. Before any file: the output folder is made, the inputs
+// whose result files clash are found (they fail, the others go on), and the temporary files that
+// killed runs left in the result folders are removed (one line on `progress` says how many). A
+// stop signal (see CatchStopSignals) ends the run early but cleanly. The exit status: 0 when
+// every file succeeded, 1 when any failed or the records could not be written,
+// kCannotStartExitStatus where the run could not start, and StopExitStatus() after a stop signal.
 int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress);
 
 }  // namespace emission::batch

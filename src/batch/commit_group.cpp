@@ -27,14 +27,22 @@ void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& de
 }  // namespace
 
 CommitGroup::CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver)
-    : groupSize_(groupSize),
-      maxWaiting_(std::max(maxWaiting, groupSize)),
-      deliver_(std::move(deliver)),
-      committer_([this] { commitGroups(); }) {}
+    : groupSize_(groupSize), maxWaiting_(std::max(maxWaiting, groupSize)), deliver_(std::move(deliver)) {
+    try {
+        committer_ = std::thread([this] { commitGroups(); });
+    } catch (const std::exception&) {  // no thread to be had: the caller of add commits
+    }
+}
 
 CommitGroup::~CommitGroup() { finish(); }
 
 void CommitGroup::add(std::size_t item, FileRecord record) {
+    if (!committer_.joinable()) {
+        waiting_.emplace_back(item, std::move(record));
+        if (waiting_.size() >= groupSize_)
+            commitWaiting();
+        return;
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return waiting_.size() < maxWaiting_; });
     waiting_.emplace_back(item, std::move(record));
@@ -42,9 +50,18 @@ void CommitGroup::add(std::size_t item, FileRecord record) {
         changed_.notify_all();
 }
 
+void CommitGroup::commitWaiting() {
+    Records group;
+    group.swap(waiting_);
+    CommitRecords(group, deliver_);
+}
+
 void CommitGroup::finish() {
-    if (!committer_.joinable())
+    if (!committer_.joinable()) {
+        if (!waiting_.empty())
+            commitWaiting();
         return;
+    }
     {
         std::lock_guard lock(mutex_);
         finishing_ = true;

@@ -18,7 +18,8 @@ namespace emission::batch {
 // the evaluation goes on while the disk works, and a slow flush only makes the next group larger.
 // Records are taken without waiting until `maxWaiting` of them wait. A record is handed on, in
 // order and from that thread, only once its file is in place; a file that cannot be put in place
-// turns its record into an export failure.
+// turns its record into an export failure. Where the system gives no thread for the committing,
+// the thread that adds a record commits the group it completes, and finish() the rest.
 class CommitGroup {
 public:
     using Deliver = std::function<void(std::size_t, const FileRecord&)>;
@@ -34,6 +35,7 @@ public:
 
 private:
     void commitGroups();  // the committing thread
+    void commitWaiting();  // without one: commits the records waiting, on the calling thread
 
     std::size_t groupSize_;
     std::size_t maxWaiting_;

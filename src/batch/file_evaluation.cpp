@@ -2,6 +2,9 @@
 #include "batch/file_evaluation.h"
 
 #include <exception>
+#include <new>
+
+#include "batch/failure_reason.h"
 
 #include "batch/gbk_conversion.h"
 #include "calc/compute_failure_notice.h"
@@ -61,6 +64,8 @@ FileRecord Assess(const Workbook& book) {
             if (kQuantities[i] != LimitQuantity::Pm || !value.empty())
                 record.exceeds[i] = ExceedsLimit(kQuantities[i], value, book.DecimalSeparator);
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         return FailedRecord(FileStatus::AssessmentFailed, Utf8MessageFromGbk(error.what()));
     }
@@ -89,30 +94,45 @@ FileEvaluator::FileEvaluator(const EvaluationSettings& settings, const ExistingR
 }
 
 FileRecord FileEvaluator::evaluate(const fs::path& input) {
-    AssignKeepingStorage(book_, fresh_);
+    FileStatus step = FileStatus::ImportFailed;  // where memory running short ends the file
     try {
-        ImportTestData(book_, input);
-    } catch (...) {
-        return FailedRecord(FileStatus::ImportFailed, importFailureMessage_);
+        AssignKeepingStorage(book_, fresh_);
+        try {
+            ImportTestData(book_, input);
+        } catch (const ImportFailure& failure) {
+            // The window's notice where the contents are at fault, else what the system refused.
+            return FailedRecord(FileStatus::ImportFailed, failure.reason() ? ReadFailureReason(input, failure.reason())
+                                                                           : importFailureMessage_);
+        }
+        step = FileStatus::ComputeFailed;
+        book_.state.PmText = settings_.pmText;
+        try {
+            ComputeResultSheet(book_);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            return FailedRecord(FileStatus::ComputeFailed, computeFailureMessage_);
+        }
+        // Assessed before the export, so that a file that fails at any step leaves no result file.
+        step = FileStatus::AssessmentFailed;
+        FileRecord record = Assess(book_);
+        if (record.status != FileStatus::Ok)
+            return record;
+        step = FileStatus::ExportFailed;
+        try {
+            BuildExportLines(book_, exportLines_);
+            const fs::path target = ResultFilePath(input, settings_);
+            record.resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
+                                                           : PrepareNewLinesFile(target, exportLines_);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {  // a FileWriteError, naming the file and the reason
+            return FailedRecord(FileStatus::ExportFailed, error.what());
+        }
+        return record;
+    } catch (const std::bad_alloc&) {
+        return FailedRecord(step, PlainReason(std::make_error_code(std::errc::not_enough_memory)));
     }
-    book_.state.PmText = settings_.pmText;
-    try {
-        ComputeResultSheet(book_);
-    } catch (...) {
-        return FailedRecord(FileStatus::ComputeFailed, computeFailureMessage_);
-    }
-    std::optional<PendingLinesFile> resultFile;
-    try {
-        BuildExportLines(book_, exportLines_);
-        const fs::path target = ResultFilePath(input, settings_);
-        resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
-                                                : PrepareNewLinesFile(target, exportLines_);
-    } catch (const std::exception& error) {
-        return FailedRecord(FileStatus::ExportFailed, error.what());
-    }
-    FileRecord record = Assess(book_);
-    record.resultFile = std::move(resultFile);
-    return record;
 }
 
 }  // namespace emission::batch

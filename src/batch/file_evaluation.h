@@ -32,11 +32,14 @@ std::filesystem::path ResultFilePath(const std::filesystem::path& input, const E
 
 // Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,
 // the cycle switch, the basis choices, the import (nothing is written unless it completes), the
-// PM entry and the compute run, then the export to ResultFilePath (written whole, and left in the
-// record to be flushed to the disk and put in place with others) and the limit assessment on the
-// whole value texts. A step that fails ends the evaluation; nothing is exported for a file whose
-// import or compute failed. The state after the start-up, the cycle switch and the basis choices
-// is made once and copied for every file.
+// PM entry, the compute run and the limit assessment on the whole value texts, then the export to
+// ResultFilePath (written whole, and left in the record to be flushed to the disk and put in place
+// with others). A step that fails ends the evaluation, so a file that fails at any step gets no
+// result file. A file the system refuses to read gets the reason in plain words ("no such file",
+// "not a regular file (a named pipe)", "too many open files", ...); only a file whose contents are
+// no valid data gets the window's import notice. Memory running short fails the file in the step
+// it happened in, with "out of memory". The state after the start-up, the cycle switch and the
+// basis choices is made once and copied for every file.
 class FileEvaluator {
 public:
     // `existing` tells which result files may exist already.

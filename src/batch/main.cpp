@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
@@ -11,10 +12,16 @@ int main(int argc, char* argv[]) {
     const emission::batch::ParsedCommandLine command = emission::batch::ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (!command.options)
         return command.exitStatus;
+    // Once files are evaluated nothing throws (a file that fails gets its record), so an
+    // exception here means that the run could not start.
     try {
         return emission::batch::RunBatch(*command.options, stdout, stderr);
-    } catch (const std::exception& error) {  // the run could not start, e.g. no character converter
-        std::fprintf(stderr, "emission-batch: %s\n", error.what());
-        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr,
+                     "emission-batch: out of memory before the first file (is the limit on virtual memory, "
+                     "ulimit -v, too low?)\n");
+    } catch (const std::exception& error) {  // e.g. no character converter
+        std::fprintf(stderr, "emission-batch: cannot start: %s\n", error.what());
     }
+    return emission::batch::kCannotStartExitStatus;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <istream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -49,7 +50,12 @@ ImportLines ReadImportLines(TextLineReader& reader, int modeCount) {
         }
     } catch (const ImportFailure&) {
         throw;
-    } catch (const std::exception& error) {  // a read error of the stream, or no memory for a line
+    } catch (const std::system_error& error) {  // a read error of the file
+        throw ImportFailure(std::string("the file cannot be read: ") + error.what(), error.code());
+    } catch (const std::bad_alloc& error) {  // no memory for a line
+        throw ImportFailure(std::string("the file cannot be read: ") + error.what(),
+                            std::make_error_code(std::errc::not_enough_memory));
+    } catch (const std::exception& error) {  // a read error of the stream
         throw ImportFailure(std::string("the file cannot be read: ") + error.what());
     }
     return lines;
@@ -73,7 +79,7 @@ void ImportFromLines(Workbook& book, TextLineReader reader) {
 RegularFileBuffer OpenDataFile(const std::filesystem::path& file) try {
     return RegularFileBuffer(file);
 } catch (const std::system_error& error) {
-    throw ImportFailure(std::string("the file cannot be opened: ") + error.what());
+    throw ImportFailure(std::string("the file cannot be opened: ") + error.what(), error.code());
 }
 
 }  // namespace

@@ -3,16 +3,26 @@
 #include <filesystem>
 #include <istream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "sheets/workbook.h"
 
 namespace emission {
 
 // The import file cannot be read or lacks a line it needs. The window answers it with its fixed
-// message box; the text here only tells the cause.
+// message box; the text here only tells the cause. Where the system refused the file (it cannot
+// be opened or read, is no regular file, or memory ran short) `reason` says why; it is empty where
+// the contents are at fault.
 class ImportFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ImportFailure(const std::string& what, std::error_code reason = {})
+        : std::runtime_error(what), reason_(reason) {}
+
+    std::error_code reason() const { return reason_; }
+
+private:
+    std::error_code reason_;
 };
 
 // Fills rows 1 to 9 of the test-data sheet, columns 1 to ModeCount, from a tab-separated text:

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,8 +110,8 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& folder) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            char name[32];
-            std::snprintf(name, sizeof name, ".export-%08x.tmp", NextNameNumber());
+            char name[48];
+            std::snprintf(name, sizeof name, ".export-%ld-%08x.tmp", static_cast<long>(::getpid()), NextNameNumber());
             path_ = folder / name;
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode);
             if (descriptor_ >= 0 || errno != EEXIST)
@@ -284,17 +287,91 @@ bool ReplaceableByNewFile(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
 }
 
-// Writes the text over the file's old contents from its start and cuts what is left after it.
-void RewriteInPlace(Descriptor& file, const struct stat& status, const std::string& text, const fs::path& shown) {
+std::string LeftoverCopyNote(const fs::path& copy) {
+    return "\"" + copy.string() + "\" is left from an interrupted rewrite and holds the file's complete new text; "
+           "put it in the file's place or remove it";
+}
+
+// The visible copy of an in-place rewrite: "<file>.new" beside the file.
+fs::path RewriteCopyOf(const fs::path& target) {
+    fs::path copy = target;
+    copy += kRewriteCopySuffix;
+    return copy;
+}
+
+// Flushes a folder's entries (a new or removed name) to the disk.
+std::error_code FlushFolder(const fs::path& folder) {
+    Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened.isOpen())
+        return LastError();
+    return ::fsync(opened.get()) == 0 ? std::error_code() : LastError();
+}
+
+// The complete new text of a file about to be rewritten in place, made durable beside it under
+// RewriteCopyOf(target) before the file is touched. Nothing where the folder takes no new file
+// (the rewrite then has no copy: the one case where a crash can leave the file mixed).
+class RewriteCopy {
+public:
+    RewriteCopy(const fs::path& target, const std::string& text, const fs::path& shown) : path_(RewriteCopyOf(target)) {
+        Descriptor copy(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode));
+        if (!copy.isOpen()) {
+            if (errno == EEXIST)
+                throw FileWriteError(Step::Write, shown, std::make_error_code(std::errc::file_exists),
+                                     LeftoverCopyNote(path_));
+            path_.clear();  // the folder takes no new file
+            return;
+        }
+        std::error_code error = WriteAll(copy.get(), text);
+        if (!error && ::fsync(copy.get()) != 0)
+            error = LastError();
+        if (!error)
+            error = copy.close();
+        if (!error)
+            error = FlushFolder(path_.parent_path());
+        if (error) {
+            ::unlink(path_.c_str());
+            throw FileWriteError(Step::Write, shown, error);
+        }
+    }
+    RewriteCopy(const RewriteCopy&) = delete;
+    RewriteCopy& operator=(const RewriteCopy&) = delete;
+    // Left in place when the rewrite failed: it holds the complete text the file lacks.
+    ~RewriteCopy() = default;
+
+    // The file holds the complete text on the disk: the copy goes.
+    void remove() {
+        if (path_.empty())
+            return;
+        ::unlink(path_.c_str());
+        FlushFolder(path_.parent_path());  // at worst the copy comes back after a crash
+    }
+
+private:
+    fs::path path_;
+};
+
+// Writes the text over the file's old contents from its start and cuts what is left after it. A
+// regular file's complete new text is made durable beside it first (RewriteCopy), and the copy is
+// removed only once the file itself has been flushed to the disk: a crash at any point leaves the
+// complete text in the file or in the copy.
+void RewriteInPlace(Descriptor& file, const struct stat& status, const fs::path& target, const std::string& text,
+                    const fs::path& shown) {
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw FileWriteError(Step::Write, shown, LastError());
+    if (!S_ISREG(status.st_mode)) {  // a device or a pipe: nothing to keep
+        if (std::error_code error = WriteAll(file.get(), text); error || (error = file.close()))
+            throw FileWriteError(Step::Write, shown, error);
+        return;
+    }
+    RewriteCopy copy(target, text, shown);
     if (std::error_code error = WriteAll(file.get(), text))
         throw FileWriteError(Step::Write, shown, error);
-    if (S_ISREG(status.st_mode) && ::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0)
+    if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0 || ::fsync(file.get()) != 0)
         throw FileWriteError(Step::Write, shown, LastError());
     if (const std::error_code error = file.close())
         throw FileWriteError(Step::Write, shown, error);
+    copy.remove();
 }
 
 std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vector<std::string>& lines, Flush flush) {
@@ -315,17 +392,23 @@ std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vect
     if (::fstat(existing.get(), &status) != 0)
         throw FileWriteError(Step::Create, shown, LastError());
     if (S_ISREG(status.st_mode)) {
-        // The complete text in a temporary file first proves that it fits.
-        TemporaryFile temporary(target.parent_path());
-        if (temporary.created()) {
-            temporary.write(text, shown);
-            std::optional<PendingLinesFile> pending;
-            if (ReplaceableByNewFile(status) && PlaceTemporary(temporary, target, &status, shown, flush, pending))
-                return pending;
-            temporary.close(shown);
+        // A copy left by an interrupted rewrite holds a complete text that the file may lack: it
+        // is reported, never overwritten or removed.
+        struct stat leftover {};
+        if (::lstat(RewriteCopyOf(target).c_str(), &leftover) == 0)
+            throw FileWriteError(Step::Write, shown, std::make_error_code(std::errc::file_exists),
+                                 LeftoverCopyNote(RewriteCopyOf(target)));
+        if (ReplaceableByNewFile(status)) {
+            TemporaryFile temporary(target.parent_path());
+            if (temporary.created()) {
+                temporary.write(text, shown);
+                std::optional<PendingLinesFile> pending;
+                if (PlaceTemporary(temporary, target, &status, shown, flush, pending))
+                    return pending;
+            }
         }
     }
-    RewriteInPlace(existing, status, text, shown);
+    RewriteInPlace(existing, status, target, text, shown);
     return std::nullopt;
 }
 
@@ -373,6 +456,65 @@ std::error_code FlushToDisk(int descriptor, std::uint64_t device, std::vector<st
         return LastError();
 #endif
     return {};
+}
+
+// A file held open only so that it stays (-1 where there is none): Linux's O_PATH opens without
+// reading rights and without effects on a device; elsewhere nothing is held.
+int OpenToHold(const std::string& file) {
+#ifdef O_PATH
+    return ::open(file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+    (void)file;
+    return -1;
+#endif
+}
+
+
+// Runs `work` on `count` threads, the calling thread among them; on fewer where the system
+// refuses more (down to the calling thread alone).
+void RunOnThreads(std::size_t count, const std::function<void()>& work) {
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            others.emplace_back(work);
+        } catch (const std::exception&) {  // no thread or no memory for one: fewer threads
+            break;
+        }
+    }
+    work();
+    for (std::thread& other : others)
+        other.join();
+}
+
+// How every export file begins: "试验数据：" in code page 936, then CR LF.
+constexpr char kExportStart[] = "\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA\r\n";
+
+bool AllHex(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// ".export-<pid>-<8 hex>.tmp" of a process that has ended, or ".export-<8 hex>.tmp" of an older
+// version, which named no process.
+bool IsLeftoverTemporaryName(std::string_view name) {
+    constexpr std::string_view kStart = ".export-", kEnd = ".tmp";
+    if (!name.starts_with(kStart) || !name.ends_with(kEnd))
+        return false;
+    name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+    if (name.size() == 8)
+        return AllHex(name);
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 10 || name.size() - dash - 1 != 8 ||
+        !AllHex(name.substr(dash + 1)))
+        return false;
+    long process = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9')
+            return false;
+        process = process * 10 + (c - '0');
+    }
+    // Only a process that does not exist any more; one that runs (or that this user may not
+    // signal) may still be writing.
+    return process != ::getpid() && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
@@ -430,35 +572,93 @@ std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const 
 
 void CommitLinesFiles(std::vector<PendingLinesFile>& files,
                       const std::function<void(std::size_t, const FileWriteError&)>& failed) {
-    // Every file was written in full before this call, so a flush when the first file of a file
-    // system comes up covers all the others on it.
+    // Every file was written in full before this call, so one flush per file system, before any
+    // file takes its name, covers them all.
+    std::vector<std::error_code> errors(files.size());
     std::vector<std::uint64_t> flushedDevices;
     for (std::size_t i = 0; i < files.size(); ++i) {
         PendingLinesFile& file = files[i];
-        std::error_code error;
-        const bool flush = NeedsFlush(file.device_, flushedDevices);
+        if (!NeedsFlush(file.device_, flushedDevices))
+            continue;
         if (file.unnamedDescriptor_ >= 0) {
-            if (flush)
-                error = FlushToDisk(file.unnamedDescriptor_, file.device_, flushedDevices);
-            // The name comes last: a link fails where the target has appeared meanwhile.
-            if (!error && LinkUnnamed(file.unnamedDescriptor_, file.target_) != 0)
-                error = LastError();
-        } else {
-            if (flush) {  // opened only for the flush
-                Descriptor opened(::open(file.temporary_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-                error = opened.isOpen() ? FlushToDisk(opened.get(), file.device_, flushedDevices) : LastError();
-            }
-            if (!error) {
-                if (::rename(file.temporary_.c_str(), file.target_.c_str()) == 0)
-                    file.temporary_.clear();  // in place: nothing left to remove
-                else
-                    error = LastError();
-            }
+            errors[i] = FlushToDisk(file.unnamedDescriptor_, file.device_, flushedDevices);
+        } else {  // opened only for the flush
+            Descriptor opened(::open(file.temporary_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+            errors[i] = opened.isOpen() ? FlushToDisk(opened.get(), file.device_, flushedDevices) : LastError();
         }
-        if (error)
-            failed(i, FileWriteError(Step::Write, file.shown_, error));
-        file.release();
     }
+    // Then each file takes its name; the threads take the files one after another.
+    std::atomic<std::size_t> next{0};
+    const auto place = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            PendingLinesFile& file = files[i];
+            if (!errors[i]) {
+                if (file.unnamedDescriptor_ >= 0) {
+                    // The name comes last: a link fails where the target has appeared meanwhile.
+                    if (LinkUnnamed(file.unnamedDescriptor_, file.target_) != 0)
+                        errors[i] = LastError();
+                } else {
+                    // The file replaced is held open across the rename, so that the rename does not
+                    // free its blocks while it holds the folder's lock (every other rename into the
+                    // folder would wait for that); they are freed at the close, outside the lock.
+                    const Descriptor replaced(OpenToHold(file.target_));
+                    if (::rename(file.temporary_.c_str(), file.target_.c_str()) == 0)
+                        file.temporary_.clear();  // in place: nothing left to remove
+                    else
+                        errors[i] = LastError();
+                }
+            }
+            file.release();
+        }
+    };
+    RunOnThreads(std::min(CommitPlacingThreads(), files.size()), place);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (errors[i])
+            failed(i, FileWriteError(Step::Write, files[i].shown_, errors[i]));
+    }
+}
+
+std::size_t CommitPlacingThreadsFor(std::size_t openFileLimit) {
+    return std::clamp<std::size_t>(openFileLimit / 8, 1, 16);
+}
+
+std::size_t CommitPlacingThreads() {
+    static const std::size_t threads = [] {
+        rlimit memory{};
+        if (::getrlimit(RLIMIT_AS, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY)
+            return std::size_t{1};  // a thread's stack takes address space that the work needs more
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return std::size_t{16};
+        return CommitPlacingThreadsFor(static_cast<std::size_t>(limit.rlim_cur));
+    }();
+    return threads;
+}
+
+std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!IsLeftoverTemporaryName(name))
+            continue;
+        const fs::path path = entry->path();
+        // Opened without following a link; only this user's regular files that hold (the start
+        // of) an export text.
+        Descriptor opened(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        if (!opened.isOpen() || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
+            continue;
+        char start[sizeof kExportStart - 1] = {};
+        const ssize_t count = ::read(opened.get(), start, sizeof start);
+        if (count < 0 || std::string_view(kExportStart, static_cast<std::size_t>(count)) != std::string_view(start, static_cast<std::size_t>(count)))
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace emission

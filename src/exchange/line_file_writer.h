@@ -14,11 +14,13 @@ namespace emission {
 // A file that cannot be created or written: which of the two, the file with its full path as the
 // caller named it, and the system's reason. A window builds its own message from these parts;
 // what() gives them in the form: Cannot create file "/home/lab/out/result.txt". No such file or directory
+// (a `detail`, where given, stands in place of the system's reason text).
 class FileWriteError : public std::runtime_error {
 public:
     enum class Step { Create, Write };
 
-    FileWriteError(Step step, const std::filesystem::path& file, std::error_code reason);
+    FileWriteError(Step step, const std::filesystem::path& file, std::error_code reason,
+                   const std::string& detail = {});
 
     Step step() const { return step_; }
     const std::filesystem::path& file() const { return file_; }
@@ -39,11 +41,18 @@ const char* FileWriteStepText(FileWriteError::Step step);
 // that may not be written is an error, even where its folder would allow replacing it.
 //
 // Where that changes nothing else (a new file, or a regular file of this user with one link, in a
-// folder this user may write), the text goes to a temporary file beside the target first, which
-// then takes the target's place. Otherwise the existing file is rewritten in place, after the
-// text has been written completely to a temporary file where the folder allows one, so that a
-// full disk still leaves the old file as it was.
+// folder this user may write), the text goes to a temporary file beside the target first
+// (".export-<process id>-<8 hex digits>.tmp", hidden), which reaches the disk and then takes the
+// target's place. Otherwise the existing file is rewritten in place: its complete new text is
+// first made durable beside it as "<file>.new" (kRewriteCopySuffix), then the file is written,
+// cut and flushed to the disk, and only then the copy is removed. A crash therefore leaves the
+// complete new text in the file or in the copy; a file whose copy is left over is refused (an
+// error naming the copy) until the user puts the copy in its place or removes it. The one case
+// without the guarantee: a file rewritten in place in a folder that takes no new file (no copy).
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// What an in-place rewrite adds to the file's name for its complete copy.
+inline constexpr const char* kRewriteCopySuffix = ".new";
 
 #ifndef _WIN32
 // The complete new text of a file, written to a temporary file beside it but neither flushed to
@@ -90,9 +99,28 @@ std::optional<PendingLinesFile> PrepareNewLinesFile(const std::filesystem::path&
 
 // Flushes the file systems that hold these files to the disk, then puts each in its place: after
 // a crash a file holds either its old contents or its complete new text, never a part. A file that
-// cannot be flushed or put in place stays as it was, and `failed` gets its index and the error.
+// cannot be flushed or put in place stays as it was, and `failed` gets its index and the error
+// (on the calling thread, in index order). The files are put in place by several threads at once:
+// a file that replaces another frees the old one's blocks, and where the file system discards
+// freed blocks on the device (mount option `discard`) each rename waits for the device; those
+// waits overlap.
 void CommitLinesFiles(std::vector<PendingLinesFile>& files,
                       const std::function<void(std::size_t, const FileWriteError&)>& failed);
+
+// The threads CommitLinesFiles puts files in place with (the calling thread among them), each
+// holding one file open at a time: CommitPlacingThreadsFor the open-file limit, or only the
+// calling thread under a limit on virtual memory (ulimit -v), where each thread's stack takes
+// address space that the work needs more. The limits as they are at the first call.
+std::size_t CommitPlacingThreads();
+// 16, or an eighth of the open-file limit where that is less, at least 1.
+std::size_t CommitPlacingThreadsFor(std::size_t openFileLimit);
+
+// Removes from `folder` the temporary files of this writer that interrupted runs left behind
+// (killed before the file took its place): only regular files of this user named
+// ".export-<process id>-<8 hex digits>.tmp" whose process is no longer running (or, from older
+// versions, ".export-<8 hex digits>.tmp"), and whose contents are empty or begin as an export
+// file does. Returns how many were removed.
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 #endif
 
 }  // namespace emission

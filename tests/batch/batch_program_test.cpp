@@ -90,7 +90,7 @@ TEST_F(BatchProgram, FailedFilesAreReportedAndTheOthersStillWritten) {
                            Path("b_short.txt") + ",import failed,,,,,,,,," + kImportNotice + "\n" +   //
                            Path("c_not_a_number.txt") + ",compute failed,,,,,,,,,\"" + kComputeError + "\"\n" +
                            Path("d_good.txt") + good +                                                //
-                           Path("missing.txt") + ",import failed,,,,,,,,," + kImportNotice + "\n");
+                           Path("missing.txt") + ",import failed,,,,,,,,,no such file" + "\n");
 
     EXPECT_EQ(ReadBytes(folder() / "a_good.result.txt"), ExpectedExport(DataFile("import_13_crlf.txt")));
     EXPECT_EQ(ReadBytes(folder() / "d_good.result.txt"), ExpectedExport(DataFile("import_13_lf.txt")));
@@ -182,14 +182,22 @@ TEST_F(BatchProgram, RecordsThatCannotBeWrittenFailTheRun) {
     EXPECT_TRUE(fs::exists(folder() / "good.result.txt"));
 }
 
-TEST_F(BatchProgram, APmTextThatIsNoNumberFailsTheAssessmentAfterTheExport) {
+// A PM text applies to every file, so one that is no number (with the decimal separator in
+// force) is a wrong command line, and nothing is evaluated or written.
+TEST_F(BatchProgram, APmTextThatIsNoNumberIsACommandLineError) {
     const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
-    const auto run = RunBatchProgram(folder(), {"--pm", "n/a", input.string()});
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.out, std::string(kCsvHeading) + input.string() +
-                           ",assessment failed,,,,,,,,,'n/a' is not a valid floating point value\n");
-    // As in the window, the export comes before the comparison and stays.
-    EXPECT_NE(ReadBytes(folder() / "good.result.txt").find("PM:n/a\t"), std::string::npos);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--pm", "abc", input.string()}, std::vector<std::string>{"--pm", "n/a", input.string()},
+          std::vector<std::string>{"--decimal-separator", ",", "--pm", "0.1", input.string()}}) {
+        const auto run = RunBatchProgram(folder(), arguments);
+        EXPECT_EQ(run.exitStatus, 2) << arguments[1];
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Lines(run.err).at(0).rfind("emission-batch: --pm must be a number", 0), 0u) << run.err;
+        EXPECT_EQ(Entries(folder()), std::set<std::string>{"good.txt"});
+    }
+    const auto run = RunBatchProgram(folder(), {"--pm", "0.1", input.string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(ReadBytes(folder() / "good.result.txt").find("PM:0.1\t"), std::string::npos);
 }
 
 TEST_F(BatchProgram, ResultFilesGoToTheOutputFolderUnderTheInputsName) {
@@ -243,9 +251,11 @@ TEST_F(BatchProgram, UsageErrorsGiveAOneLineReasonAndTheUsage) {
         {{"--basis-nox", "", file}, "--basis-nox"},
         {{"--decimal-separator", ";", file}, "--decimal-separator"},
         {{"--format", "xml", file}, "--format"},
-        {{"--jobs", "0", file}, "--jobs"},
-        {{"--jobs", "two", file}, "--jobs"},
-        {{"--out", Path("no-such-folder"), file}, "--out"},
+        {{"--jobs", "0", file}, "--jobs must be 1 or more"},
+        {{"--jobs", "-3", file}, "--jobs must be a whole number"},
+        {{"--jobs", "two", file}, "--jobs must be a whole number from 1 to 1024, not \"two\""},
+        {{"--jobs", "99999999999999", file}, "--jobs must be at most 1024"},
+        {{"--pm", "abc", file}, "--pm must be a number"},
         {{"--frobnicate", file}, "--frobnicate"},
     };
     for (const auto& c : cases) {
@@ -259,6 +269,7 @@ TEST_F(BatchProgram, UsageErrorsGiveAOneLineReasonAndTheUsage) {
         ASSERT_GE(lines.size(), 2u) << shown;
         EXPECT_EQ(lines[0].rfind("emission-batch: ", 0), 0u) << shown << run.err;
         EXPECT_NE(lines[0].find(c.reasonPart), std::string::npos) << shown << run.err;
+        EXPECT_LE(lines[0].size(), 120u) << shown << run.err;
         EXPECT_EQ(lines[1], "Usage: emission-batch [OPTIONS] FILE...") << shown;
     }
     EXPECT_EQ(Entries(folder()), std::set<std::string>{"good.txt"}) << "a wrong command line evaluates nothing";

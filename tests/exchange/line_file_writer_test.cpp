@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -419,7 +420,7 @@ TEST_F(ExportAsUser, HardLinkedFileIsRewrittenUnderEveryName) {
 }
 
 // With no room for the new text, a file rewritten in place keeps its old contents: the text goes to
-// a temporary file completely before the file itself is touched.
+// its copy beside the file completely before the file itself is touched, and the failed copy goes.
 TEST_F(ExportAsUser, FullDiskLeavesAFileRewrittenInPlaceIntact) {
     const auto file = OldFile("result.txt", kExporter, kExporterGroup, 0644);
     std::filesystem::create_hard_link(file, files_ / "copy.txt");
@@ -451,6 +452,59 @@ TEST_F(ExportAsUser, NamedPipeWithoutAReaderIsAnErrorNotAWait) {
     const std::optional<std::string> error = Export(pipe, lines_);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find(std::generic_category().message(ENXIO)), std::string::npos) << *error;
+}
+
+// The window's export shares the in-place rewrite. The test runs this test program again, alone,
+// under strace, which kills it with SIGKILL in its first ftruncate: between the write of the new
+// text over the old and the cut. The complete new text is beside the file as "<file>.new"; a
+// later export refuses to touch the file while that copy is there, naming it; after the user has
+// put the copy in place, exports work as before and leave no copy.
+TEST_F(WriteLinesFileTest, InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteTextBeside) {
+    if (const char* target = std::getenv("EMISSION_KILLED_REWRITE_TARGET")) {
+        WriteLinesFile(target, lines_);  // the child's part: it ends inside this call
+        return;
+    }
+    if (::access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "needs strace";
+    const auto file = folder() / "result.txt";
+    const std::string old(4000, 'o');
+    WriteBytes(file, old);
+    std::filesystem::create_hard_link(file, folder() / "second name.txt");
+
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();  // this test program
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("EMISSION_KILLED_REWRITE_TARGET", file.c_str(), 1);
+        const std::string filter =
+            "--gtest_filter=WriteLinesFileTest.InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteTextBeside";
+        ::execl("/usr/bin/strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=ftruncate:signal=SIGKILL",
+                self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child was not killed";
+    const auto copy = folder() / "result.txt.new";
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(ReadBytes(copy), bytes_);
+    EXPECT_EQ(ReadBytes(file), bytes_ + old.substr(bytes_.size())) << "killed between the write and the cut";
+
+    try {
+        WriteLinesFile(file, lines_);
+        ADD_FAILURE() << "the export went on beside a copy left over";
+    } catch (const FileWriteError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot write file \"" + file.string() + "\". \"" + copy.string() +
+                      "\" is left from an interrupted rewrite and holds the file's complete new text; put it in the "
+                      "file's place or remove it");
+    }
+    EXPECT_EQ(ReadBytes(copy), bytes_);
+
+    WriteBytes(file, ReadBytes(copy));
+    std::filesystem::remove(copy);
+    WriteLinesFile(file, {"again"});
+    EXPECT_EQ(ReadBytes(folder() / "second name.txt"), "again\r\n");
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"result.txt", "second name.txt"}));
 }
 
 #endif  // _WIN32

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+// What emission-batch asks of the operating system beyond the portable library: the stop signals,
+// the open-file limit and the removal of temporary files that killed runs left behind. Declared
+// here, implemented for POSIX systems in batch_system_posix.cpp; another system (Windows) gets a
+// file of its own behind the same declarations.
+namespace emission::batch {
+
+// From here on SIGINT, SIGTERM and SIGPIPE (Ctrl+C, `kill`, `timeout`, a closed pipe on standard
+// output) only note that the run is to stop; the run then starts no new file, finishes the ones
+// begun (their result files put in place, their records written) and ends with StopExitStatus().
+// A second SIGINT or SIGTERM ends the program at once (exit status as below), leaving what a kill
+// leaves (temporary files, which the next run removes); SIGPIPE comes again with every write to
+// the closed pipe and never does.
+void CatchStopSignals();
+
+// The stop signal received so far, or 0.
+int StopSignal();
+
+// 128 plus the signal's number, as a shell reports a program that a signal ended: 130 for SIGINT,
+// 143 for SIGTERM, 141 for SIGPIPE.
+int StopExitStatus(int signal);
+
+// The number of files this process may have open at once (after RaiseOpenFileLimit); 0 for no
+// limit.
+std::size_t OpenFileLimit();
+
+// Under a limit on virtual memory (ulimit -v): the workers that half the address space left has
+// room for, each taking a thread's stack (ulimit -s) and 4 MiB for its files, at least 1; all
+// threads then share one pool of memory (glibc: one malloc arena), since each further pool would
+// reserve 64 MiB of address space. 0 where there is no such limit.
+std::size_t WorkersForMemory();
+
+// Removes the temporary files of the careful file writer that interrupted (killed) runs left in
+// `folder`; see RemoveLeftoverTemporaries in exchange/line_file_writer.h. Returns how many.
+std::size_t RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
+
+}  // namespace emission::batch
