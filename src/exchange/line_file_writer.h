@@ -51,6 +51,9 @@ const char* FileWriteStepText(FileWriteError::Step step);
 // without the guarantee: a file rewritten in place in a folder that takes no new file (no copy).
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
+// Writes the bytes, as they stand, to the file as WriteLinesFile writes its lines.
+void WriteWholeFile(const std::filesystem::path& file, const std::string& bytes);
+
 // What an in-place rewrite adds to the file's name for its complete copy.
 inline constexpr const char* kRewriteCopySuffix = ".new";
 

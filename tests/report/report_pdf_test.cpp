@@ -16,23 +16,18 @@
 #include <vector>
 
 #include "evaluated_book.h"
+#include "pdf_tools.h"
 #include "qt_text/gbk_text.h"
 
 namespace emission::report {
 namespace {
 
 using testing::EvaluatedBook;
+using testing::PdfPageCount;
+using testing::PdfText;
 
 constexpr double kMarginMm = 12.0;
 constexpr int kDpi = 100;
-
-QString ToolOutput(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 ReportHeader Header() {
     ReportHeader header;
@@ -108,11 +103,11 @@ TEST_P(ReportPdfTest, ReadsBackWithEveryNumberVerdictAndFieldAndDrawsBothCharts)
     }
     EXPECT_LE(QFileInfo(pdf).size(), 100 * 1024);
 
-    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("A4"))) << info.toStdString();
+    EXPECT_EQ(PdfPageCount(pdf), pages);
+    const QString info = testing::ToolOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
 
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = PdfText(pdf);
     const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     const QSet<QString> tokens(words.begin(), words.end());
     for (const auto* rows : {&content.measuredRows, &content.resultRows})
