@@ -5,6 +5,13 @@
 // shared machine disturbs less than the wall time. A tenth of the files is run as well, to show how memory grows with the number of files.
 //
 // Usage: batch_throughput [FILES [ROUNDS [WORK_FOLDER]]]   (100000 files, 3 rounds, under $TMPDIR)
+//
+// With "replace" first, emission-batch alone over FILES files, in each round twice into the same
+// output folder: first into the empty folder, then again over the results of the first run, which
+// it replaces. EMISSION_BATCH in the environment names another emission-batch to run (an older
+// build, for comparison).
+//
+// Usage: batch_throughput replace [FILES [ROUNDS [WORK_FOLDER]]]   (20000 files, 3 rounds)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -111,8 +120,59 @@ std::vector<std::string> CopyCommand(const fs::path& in, const fs::path& out) {
     return {"cp", "-r", (in / ".").string(), out.string()};
 }
 
+std::string BatchProgram() {
+    const char* other = std::getenv("EMISSION_BATCH");
+    return other != nullptr && *other != '\0' ? other : EMISSION_BATCH_PROGRAM;
+}
+
 std::vector<std::string> BatchCommand(const fs::path& in, const fs::path& out) {
-    return {EMISSION_BATCH_PROGRAM, "--out", out.string(), in.string()};
+    return {BatchProgram(), "--out", out.string(), in.string()};
+}
+
+// Removes a folder of many files with 16 threads at once: on a file system that discards freed
+// blocks, each removal waits for the device, and one thread would take minutes for 20,000 files.
+void RemoveMany(const fs::path& folder) {
+    std::error_code missing;
+    if (!fs::exists(folder, missing))
+        return;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&] {
+            for (std::size_t i = next++; i < files.size(); i = next++)
+                fs::remove_all(files[i]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    fs::remove_all(folder);
+}
+
+// emission-batch into an empty folder and then again into the same folder, replacing the results
+// of the first run, `rounds` times; prints each run and the medians.
+void CompareReplacing(const fs::path& in, const fs::path& work, int files, int rounds) {
+    std::vector<double> seconds[2], cpu[2];
+    const char* names[2] = {"into empty folder", "replacing results"};
+    for (int round = 0; round < rounds; ++round) {
+        const fs::path out = work / "out";
+        RemoveMany(out);
+        fs::create_directory(out);
+        for (int k = 0; k < 2; ++k) {
+            ::sync();  // nothing left to write back from the step before
+            const Measured m = Run(BatchCommand(in, out));
+            seconds[k].push_back(m.seconds);
+            cpu[k].push_back(m.cpuSeconds);
+            std::printf("  round %d %-18s %8.2f s %10.0f files/s %8.1f us CPU per file %8ld KiB\n", round + 1, names[k],
+                        m.seconds, files / m.seconds, m.cpuSeconds / files * 1e6, m.peakKib);
+            std::fflush(stdout);
+        }
+    }
+    RemoveMany(work / "out");
+    std::printf("%s, %d files, median of %d: into an empty folder %.2f s, replacing %.2f s (%.2fx)\n",
+                BatchProgram().c_str(), files, rounds, Median(seconds[0]), Median(seconds[1]),
+                Median(seconds[1]) / Median(seconds[0]));
 }
 
 // Runs both tools `rounds` times on the folder, alternating which goes first, each into an empty
@@ -151,6 +211,20 @@ void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::string(argv[1]) == "replace") {
+        const int files = argc > 2 ? std::atoi(argv[2]) : 20000;
+        const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+        const fs::path work = argc > 4 ? fs::path(argv[4]) : fs::temp_directory_path() / "emission-batch-replace";
+        RemoveMany(work / "all");
+        fs::remove_all(work);
+        std::printf("generating %d files in %s\n", files, work.c_str());
+        Generate(work / "all", files);
+        Warm(work / "all");
+        CompareReplacing(work / "all", work, files, rounds);
+        RemoveMany(work / "all");
+        fs::remove_all(work);
+        return 0;
+    }
     const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const fs::path work = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "emission-batch-throughput";

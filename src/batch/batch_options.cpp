@@ -67,8 +67,33 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "limits. One record per file goes to standard output. A FILE that is a folder stands for every "
         "*.txt directly in it, except *.result.txt. A result file reaches the disk whole before it takes "
         "its name, and its record follows. Exit status: 0 when every file succeeded, 1 when any failed, 2 "
-        "for a wrong command line.",
+        "for a wrong command line or a run that cannot start (an output folder that cannot be made, too "
+        "low an open-file limit), 130, 143 or 141 after SIGINT, SIGTERM or SIGPIPE.",
         "emission-batch");
+    app.footer(
+        "Failures. A file that fails at any step gets no result file; its record says why: the window's "
+        "import notice where the contents are no valid data, else what the system refused in plain words "
+        "(no such file, not a regular file, permission denied, too many open files, ...). Inputs whose "
+        "result files would be the same file (a.txt and a in one folder, d1/r.txt and d2/r.txt with "
+        "--out, or one file named twice) all fail before anything is written, each naming another.\n\n"
+        "Result files. A result file that has a second name (a hard link) or belongs to another user is "
+        "rewritten in place: its complete new text is first made durable beside it as "
+        "<name>.result.txt.new, which is removed once the file itself is on the disk. A .new file left by "
+        "an interrupted rewrite holds the complete result: later runs fail that file, naming the copy, "
+        "until you copy it over the result file (cp keeps the file's other names) and remove it, or remove it. Other result files are written to a "
+        "hidden temporary file .export-<process>-<8 hex digits>.tmp and renamed.\n\n"
+        "Interruptions. SIGINT (Ctrl+C), SIGTERM and SIGPIPE stop the run cleanly: no new file is begun, "
+        "the files begun are finished (results in place, records written), no temporary file is left; a "
+        "second SIGINT or SIGTERM ends it at once. After kill -9 or a crash, the next run removes the "
+        "temporary files that ended runs left in its result folders (only regular files of that name and "
+        "of this user whose process is gone and whose contents begin as a result file does) and says how "
+        "many in one line on standard error.\n\n"
+        "Limits. Where threads, memory or open files run short, fewer files are evaluated at the same "
+        "time, down to one; every file still gets its record.\n\n"
+        "JSON records (--format jsonl): {\"file\", \"status\", \"CO\", \"HC\", \"NOx\", \"PM\", "
+        "\"verdicts\": {...}, \"message\"}. A file name that is not valid UTF-8 shows its bad bytes as "
+        "U+FFFD in \"file\" and adds \"file_bytes\": the name's bytes in lower-case hex (\"x\\xff.txt\" gives "
+        "\"file_bytes\":\"78ff2e747874\"). CSV records write names as their bytes.");
     app.set_version_flag("--version", "emission-batch " EMISSION_VERSION);
     app.add_option("FILE", options.files, "data file or folder of data files")->required()->type_name("");
     app.add_option("--cycle", options.cycle, "test cycle: 13, 8 or 5 modes (default 13)")

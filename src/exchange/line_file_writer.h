@@ -49,6 +49,8 @@ const char* FileWriteStepText(FileWriteError::Step step);
 // complete new text in the file or in the copy; a file whose copy is left over is refused (an
 // error naming the copy) until the user puts the copy in its place or removes it. The one case
 // without the guarantee: a file rewritten in place in a folder that takes no new file (no copy).
+// (Windows, line_file_writer_windows.cpp: always through a temporary file that takes the target's
+// place; no in-place rewrite.)
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 // Writes the bytes, as they stand, to the file as WriteLinesFile writes its lines.
@@ -103,10 +105,12 @@ std::optional<PendingLinesFile> PrepareNewLinesFile(const std::filesystem::path&
 // Flushes the file systems that hold these files to the disk, then puts each in its place: after
 // a crash a file holds either its old contents or its complete new text, never a part. A file that
 // cannot be flushed or put in place stays as it was, and `failed` gets its index and the error
-// (on the calling thread, in index order). The files are put in place by several threads at once:
-// a file that replaces another frees the old one's blocks, and where the file system discards
-// freed blocks on the device (mount option `discard`) each rename waits for the device; those
-// waits overlap.
+// (on the calling thread, in index order). Replacing a file frees the old one's blocks, and where
+// the file system discards freed blocks on the device (mount option `discard`) that waits for the
+// device, about 3 ms a file on a virtual disk. A rename that dropped the old file would wait so
+// while it holds the folder's lock, so that all renames into the folder waited one after another;
+// so the old file is held open across its rename and freed at the close, outside the lock, and
+// the files are put in place by several threads at once (CommitPlacingThreads), whose waits overlap.
 void CommitLinesFiles(std::vector<PendingLinesFile>& files,
                       const std::function<void(std::size_t, const FileWriteError&)>& failed);
 

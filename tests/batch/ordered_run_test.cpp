@@ -76,5 +76,31 @@ TEST(RunInOrder, NothingToRun) {
     EXPECT_FALSE(called);
 }
 
+// Once the run is to stop, no item is begun, and every item begun is delivered: the delivered
+// items are 0 to some n - 1.
+TEST(RunInOrder, AStopDeliversEveryItemBegunAndBeginsNoOther) {
+    for (const unsigned workers : {1u, 3u}) {
+        constexpr std::size_t kItems = 5000;
+        std::atomic<bool> stop{false};
+        std::atomic<std::size_t> begun{0};
+        std::vector<std::size_t> delivered;
+        RunInOrder(
+            kItems, workers,
+            [&](std::size_t item, unsigned) {
+                ++begun;
+                if (item == 700)
+                    stop = true;
+                return RecordOf(item);
+            },
+            [&](std::size_t item, const FileRecord&) { delivered.push_back(item); },
+            [&] { return stop.load(); });
+        EXPECT_EQ(delivered.size(), begun.load());
+        EXPECT_GT(delivered.size(), 700u);
+        EXPECT_LT(delivered.size(), kItems);
+        for (std::size_t i = 0; i < delivered.size(); ++i)
+            ASSERT_EQ(delivered[i], i);
+    }
+}
+
 }  // namespace
 }  // namespace emission::batch
