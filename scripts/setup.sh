@@ -26,6 +26,8 @@ TEST_PACKAGES=(
 TEST_PACKAGES+=(locales)
 # strace kills the batch and the export writer between the write and the cut of an in-place rewrite.
 TEST_PACKAGES+=(strace)
+# pdftotext, pdfinfo and pdftoppm read the test reports back as a user's tools do.
+TEST_PACKAGES+=(poppler-utils)
 
 # Cross-target tests (scripts/cross_test.sh): ARM64 Linux under qemu-user, Windows x86-64
 # under wine64; GoogleTest is built from the sources in googletest.

@@ -374,11 +374,10 @@ void RewriteInPlace(Descriptor& file, const struct stat& status, const fs::path&
     copy.remove();
 }
 
-std::optional<PendingLinesFile> WriteLines(const fs::path& file, const std::vector<std::string>& lines, Flush flush) {
+std::optional<PendingLinesFile> WriteText(const fs::path& file, const std::string& text, Flush flush) {
     const fs::path shown = fs::absolute(file);
     bool missing = false;
     const fs::path target = FollowLinks(shown, missing);
-    const std::string text = JoinLines(lines);
     if (missing)
         return CreateFile(target, text, shown, flush);
     // Opening without waiting: a named pipe that no one reads is an error, not a hang.
@@ -520,8 +519,10 @@ bool IsLeftoverTemporaryName(std::string_view name) {
 }  // namespace
 
 void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
-    WriteLines(file, lines, Flush::BeforeRename);
+    WriteText(file, JoinLines(lines), Flush::BeforeRename);
 }
+
+void WriteWholeFile(const fs::path& file, const std::string& bytes) { WriteText(file, bytes, Flush::BeforeRename); }
 
 PendingLinesFile::PendingLinesFile(fs::path temporary, int unnamedDescriptor, fs::path target, fs::path shown,
                                    std::uint64_t device)
@@ -562,7 +563,7 @@ void PendingLinesFile::release() {
 }
 
 std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
-    return WriteLines(file, lines, Flush::Deferred);
+    return WriteText(file, JoinLines(lines), Flush::Deferred);
 }
 
 std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const std::vector<std::string>& lines) {

@@ -53,6 +53,9 @@ const char* FileWriteStepText(FileWriteError::Step step);
 // place; no in-place rewrite.)
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
+// Writes the bytes, as they stand, to the file as WriteLinesFile writes its lines.
+void WriteWholeFile(const std::filesystem::path& file, const std::string& bytes);
+
 // What an in-place rewrite adds to the file's name for its complete copy.
 inline constexpr const char* kRewriteCopySuffix = ".new";
 

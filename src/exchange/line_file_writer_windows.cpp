@@ -109,13 +109,17 @@ private:
 }  // namespace
 
 void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append(kLineBreak);
+    WriteWholeFile(file, text);
+}
+
+void WriteWholeFile(const fs::path& file, const std::string& bytes) {
     const fs::path shown = fs::absolute(file);
     CheckWritable(shown, shown);
     TemporaryFile temporary(shown, shown);
-    for (const std::string& line : lines) {
-        temporary.write(line);
-        temporary.write(kLineBreak);
-    }
+    temporary.write(bytes);
     temporary.replaceTarget();
 }
 

@@ -39,6 +39,8 @@ CommandMenu::CommandMenu(QWidget* parent)
       N4(AddSeparator(this, "N4")),
       N2(AddItem(this, "N2", QStringLiteral("进行计算"), true)),
       N7(AddItem(this, "N7", QStringLiteral("导出全部数据到文本"), false)),
+      exportReport(AddItem(this, "exportReport", QStringLiteral("导出试验报告(PDF)"), false)),
+      printReport(AddItem(this, "printReport", QStringLiteral("打印试验报告"), false)),
       N8(AddSeparator(this, "N8")),
       N3(AddItem(this, "N3", QStringLiteral("重新输入数据"), false)),
       N9(AddSeparator(this, "N9")),

@@ -9,7 +9,8 @@ namespace emission::ui {
 // accelerator; a separator is drawn only between two shown items. After them, behind a separator,
 // come the commands that keep the engineer's work (copy, undo and redo, save), each with its
 // shortcut, which works from anywhere in the window while the item is shown. The items' commands
-// are connected by the window that owns the menu.
+// are connected by the window that owns the menu. The two report commands follow the export and
+// are offered with it.
 class CommandMenu : public QMenu {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
     QAction* const N4;   // separator
     QAction* const N2;   // compute
     QAction* const N7;   // export to a text file
+    QAction* const exportReport;  // the test report as a PDF file; shown with the export
+    QAction* const printReport;   // the test report through the print dialog; shown with the export
     QAction* const N8;   // separator
     QAction* const N3;   // re-enter
     QAction* const N9;   // separator

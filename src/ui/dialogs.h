@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <optional>
 
+#include "report/report_fields.h"
+
+class QPrinter;
 class QWidget;
 
 namespace emission::ui {
@@ -29,9 +32,18 @@ public:
     // name that does not exist. The chosen name, or nothing on Cancel.
     virtual std::optional<QString> OpenFileName(QWidget* owner, const QStringList& filters) = 0;
 
-    // A file-save dialog with a caption, offering the given filters as OpenFileName does; a name
-    // typed without an extension gets ".txt". The chosen name, or nothing on Cancel.
-    virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters) = 0;
+    // A file-save dialog with a caption, offering the given filters as OpenFileName does and
+    // starting with the suggested name (none where empty); a name typed without an extension gets
+    // the default one. The chosen name, or nothing on Cancel.
+    virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters,
+                                                const QString& defaultSuffix, const QString& suggestedName) = 0;
+
+    // The identification fields of a test report, starting with the given ones. The fields as
+    // entered on OK, nothing on Cancel.
+    virtual std::optional<report::ReportFields> AskReportFields(QWidget* owner, const report::ReportFields& fields) = 0;
+
+    // The system's print dialog for the printer; whether the user chose to print.
+    virtual bool SetUpPrinter(QWidget* owner, QPrinter& printer) = 0;
 
     // A question whether to save before the work is lost, with the buttons "保存" (save), "不保存"
     // (don't save) and "取消" (cancel); closing the box answers Cancel.

@@ -65,6 +65,8 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     ConnectCommand(PopupMenu1->kl, &TForm1::klClick);
     ConnectCommand(PopupMenu1->N2, &TForm1::N2Click);
     ConnectCommand(PopupMenu1->N7, &TForm1::N7Click);
+    ConnectCommand(PopupMenu1->exportReport, &TForm1::ExportReport);
+    ConnectCommand(PopupMenu1->printReport, &TForm1::PrintReport);
     ConnectCommand(PopupMenu1->N3, &TForm1::N3Click);
     ConnectCommand(PopupMenu1->N10, &TForm1::N10Click);
     ConnectCommand(PopupMenu1->N11, &TForm1::N11Click);

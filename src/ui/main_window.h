@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sheets/cycle_switch.h"
+#include "report/report_fields.h"
 #include "sheets/workbook.h"
 #include "ui/uncaught_error.h"
 
@@ -98,6 +99,13 @@ private:
     void N7Click();  // export both sheets to a text file
     void SaveTestData();  // the test data to a file in the import's format
 
+    // The test report of the results (main_window_report.cpp): asks for the identification fields,
+    // then writes it to a PDF file or prints it. Offered with the export, in the result view.
+    void ExportReport();
+    void PrintReport();
+    void OfferReports(bool offered);
+    report::ReportHeader CurrentReportHeader() const;
+
     // Copy to the clipboard (main_window_copy.cpp).
     void CopySelection();   // the selected cells of the shown sheet
     void CopyWholeSheet();  // the shown sheet with its headings
@@ -145,6 +153,8 @@ private:
     bool recordingChange_ = false;    // a recorded change runs; changes nested in it are its part
     std::uint64_t editorsClosed_ = 0;  // cell editors closed so far: edits merge within one editor
     QString caption_;                  // the caption, without the unsaved marker
+    QString dataFileName_;             // the file the test data was imported from or saved to last
+    report::ReportFields reportFields_;  // the report's identification, kept for the rest of the run
 };
 
 }  // namespace emission::ui

@@ -2,7 +2,7 @@
 // the result line was selected last, shows the comparison.
 #include "calc/limit_assessment.h"
 #include "ui/dialogs.h"
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 #include "ui/main_window.h"
 #include "ui/sheet_grid_view.h"
 

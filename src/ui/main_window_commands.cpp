@@ -6,7 +6,7 @@
 #include "sheets/startup_contents.h"
 #include "ui/command_menu.h"
 #include "ui/dialogs.h"
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 #include "ui/main_window.h"
 #include "ui/sheet_grid_view.h"
 #include "ui/sheet_panel.h"
@@ -28,6 +28,7 @@ void TForm1::N2Click() {
         PopupMenu1->N7->setVisible(true);
         PopupMenu1->N10->setVisible(false);
         PopupMenu1->N6->setVisible(false);
+        OfferReports(true);
         OfferUndo(false);
         FocusShownGrid(StringGrid2);
     } catch (...) {
@@ -45,6 +46,7 @@ void TForm1::N3Click() {
     PopupMenu1->N7->setVisible(false);
     PopupMenu1->N10->setVisible(true);
     PopupMenu1->N6->setVisible(true);
+    OfferReports(false);
     OfferUndo(true);
     FocusShownGrid(StringGrid1);
 }
@@ -66,6 +68,7 @@ void TForm1::klClick() {
 
 void TForm1::N10Click() {
     RecordTestDataChange([this] { ClearTestData(book_); });
+    dataFileName_.clear();  // the data no longer comes from that file
 }
 
 // The exit item is never shown and has no command: the window is closed through its title bar.

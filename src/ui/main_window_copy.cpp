@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "exchange/copy_text.h"
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 #include "ui/main_window.h"
 #include "ui/sheet_grid_view.h"
 #include "ui/sheet_panel.h"

@@ -18,7 +18,8 @@
 #include "exchange/paste_row.h"
 #include "exchange/saved_data_text.h"
 #include "ui/dialogs.h"
-#include "ui/gbk_text.h"
+#include "ui/native_files.h"
+#include "qt_text/gbk_text.h"
 #include "ui/main_window.h"
 
 namespace emission::ui {
@@ -32,18 +33,6 @@ QStringList OpenDialog1Filters() {
     return {QStringLiteral("文本文件(*.txt) (*.txt)"), QStringLiteral("*.* (*)")};
 }
 
-// A file name as the user chose or typed it, in the file system's own encoding.
-std::filesystem::path NativePath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-// The path is in the file system's encoding, the system's reason in the locale's.
-QString FileWriteErrorText(const FileWriteError& error) {
-    return QStringLiteral("%1 \"%2\". %3")
-        .arg(QLatin1String(FileWriteStepText(error.step())), QFile::decodeName(error.file().c_str()),
-             QString::fromLocal8Bit(error.reason().message()));
-}
-
 }  // namespace
 
 void TForm1::N6Click() {
@@ -54,6 +43,7 @@ void TForm1::N6Click() {
         // Writes nothing unless every line it needs is there.
         RecordTestDataChange([&] { ImportTestData(book_, NativePath(*chosen)); });
         undoStack_->setClean();
+        dataFileName_ = *chosen;
     } catch (...) {
         dialogs_.Message(this, DecodeGbk(kImportFailureTitle), DecodeGbk(kImportFailureText), QMessageBox::NoIcon);
     }
@@ -96,7 +86,7 @@ void TForm1::SaveTestData() {
         return;
     }
     const std::optional<QString> chosen =
-        dialogs_.SaveFileName(this, QStringLiteral("保存试验数据"), OpenDialog1Filters());
+        dialogs_.SaveFileName(this, QStringLiteral("保存试验数据"), OpenDialog1Filters(), QStringLiteral("txt"), QString());
     if (!chosen)
         return;
     try {
@@ -106,6 +96,7 @@ void TForm1::SaveTestData() {
         return;
     }
     undoStack_->setClean();
+    dataFileName_ = *chosen;
 }
 
 }  // namespace emission::ui

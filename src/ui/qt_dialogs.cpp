@@ -3,7 +3,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+
+#include "ui/report_fields_dialog.h"
 
 namespace emission::ui {
 
@@ -51,16 +55,31 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* owner, const QStringList
     return lastOpenedName_;
 }
 
-std::optional<QString> QtDialogs::SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters) {
+std::optional<QString> QtDialogs::SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters,
+                                               const QString& defaultSuffix, const QString& suggestedName) {
     QFileDialog dialog(owner, caption);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before it replaces a file
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<report::ReportFields> QtDialogs::AskReportFields(QWidget* owner, const report::ReportFields& fields) {
+    ReportFieldsDialog dialog(fields, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.fields();
+}
+
+bool QtDialogs::SetUpPrinter(QWidget* owner, QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Dialogs::SaveAnswer QtDialogs::AskToSave(QWidget* owner, const QString& title, const QString& text) {

@@ -1,6 +1,6 @@
 #include "ui/regional_settings.h"
 
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 
 namespace emission::ui {
 

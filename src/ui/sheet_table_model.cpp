@@ -2,7 +2,7 @@
 
 #include <QScopedValueRollback>
 
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 #include "ui/uncaught_error.h"
 
 namespace emission::ui {

@@ -6,7 +6,7 @@
 
 #include "sheets/text_error.h"
 #include "ui/application_setup.h"
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 
 namespace emission::ui {
 

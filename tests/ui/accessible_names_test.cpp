@@ -125,7 +125,8 @@ TEST_F(AccessibleNames, MenuItemsByTheirCaptions) {
     EXPECT_EQ(separators, 7);
     EXPECT_EQ(items, (QStringList{QStringLiteral("从文本中导入试验数据"), QStringLiteral("从粘贴板中导入试验数据"),
                                   QStringLiteral("输入PM值"), QStringLiteral("进行计算"),
-                                  QStringLiteral("导出全部数据到文本"), QStringLiteral("重新输入数据"),
+                                  QStringLiteral("导出全部数据到文本"), QStringLiteral("导出试验报告(PDF)"),
+                                  QStringLiteral("打印试验报告"), QStringLiteral("重新输入数据"),
                                   QStringLiteral("清空数据"), QStringLiteral("退出程序"), QStringLiteral("复制"),
                                   QStringLiteral("复制全部"), QStringLiteral("撤销"), QStringLiteral("重做"),
                                   QStringLiteral("保存试验数据")}));

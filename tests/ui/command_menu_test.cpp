@@ -15,12 +15,13 @@ void RightClick(QWidget* widget) {
     QCoreApplication::sendEvent(widget, &click);
 }
 
+// The twelve entries in their order, with the two report commands right after the export.
 TEST_F(CommandMenuTest, TwelveEntriesInOrderWithoutShortcuts) {
     const auto* menu = form.findChild<QMenu*>("PopupMenu1");
     ASSERT_NE(menu, nullptr);
-    ASSERT_GE(menu->actions().size(), 12);
+    ASSERT_GE(menu->actions().size(), 14);
     QStringList names;
-    for (const QAction* entry : menu->actions().mid(0, 12)) {
+    for (const QAction* entry : menu->actions().mid(0, 14)) {
         names << entry->objectName();
         if (entry->isVisible()) {  // Qt reports a hidden action as disabled; triggering runs it all the same
             EXPECT_TRUE(entry->isEnabled());
@@ -28,17 +29,20 @@ TEST_F(CommandMenuTest, TwelveEntriesInOrderWithoutShortcuts) {
         EXPECT_TRUE(entry->shortcut().isEmpty());
         EXPECT_FALSE(entry->text().contains('&'));
     }
-    EXPECT_EQ(names, (QStringList{"N6", "N1", "kl", "N4", "N2", "N7", "N8", "N3", "N9", "N10", "N5", "N11"}));
+    EXPECT_EQ(names, (QStringList{"N6", "N1", "kl", "N4", "N2", "N7", "exportReport", "printReport", "N8", "N3", "N9",
+                                  "N10", "N5", "N11"}));
+    EXPECT_EQ(Item("exportReport")->text(), QStringLiteral("导出试验报告(PDF)"));
+    EXPECT_EQ(Item("printReport")->text(), QStringLiteral("打印试验报告"));
     EXPECT_EQ(Item("N11")->text(), QStringLiteral("退出程序"));
     EXPECT_FALSE(Item("N11")->isVisible());
 }
 
-// The items that keep the engineer's work come after the twelve, behind a separator, each with the
+// The items that keep the engineer's work come after the others, behind a separator, each with the
 // shortcut that the menu shows.
 TEST_F(CommandMenuTest, WorkKeepingItemsFollowWithTheirShortcuts) {
     const auto* menu = form.findChild<QMenu*>("PopupMenu1");
     ASSERT_NE(menu, nullptr);
-    const QList<QAction*> added = menu->actions().mid(12);
+    const QList<QAction*> added = menu->actions().mid(14);
     struct Expected {
         const char* name;
         QString caption;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "keyboard_fixture.h"
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 
 namespace emission::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 
 #include <gtest/gtest.h>
 

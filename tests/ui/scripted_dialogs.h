@@ -33,6 +33,11 @@ public:
     std::deque<std::optional<QString>> saveAnswers;  // file names for the file-save dialog, as inputAnswers
     std::vector<QString> saveCaptions;               // the caption of each file-save dialog shown
     QStringList saveFilters;                         // the filters the file-save dialog offered last
+    QString saveSuffix;                              // the default suffix of the last file-save dialog
+    QString saveSuggestion;                          // the name it suggested
+    std::deque<std::optional<report::ReportFields>> reportFieldAnswers;  // as inputAnswers
+    std::vector<report::ReportFields> reportFieldsOffered;  // what each report fields dialog started with
+    std::function<bool(QPrinter&)> setUpPrinter;  // the print dialog; none cancels it
     std::deque<SaveAnswer> saveQuestionAnswers;      // front first; Cancel once the script has run out
     std::vector<MessageShown> saveQuestions;         // each question whether to save (no icon kept)
 
@@ -54,11 +59,25 @@ public:
         return NextAnswer(openAnswers);
     }
 
-    std::optional<QString> SaveFileName(QWidget*, const QString& caption, const QStringList& filters) override {
+    std::optional<QString> SaveFileName(QWidget*, const QString& caption, const QStringList& filters,
+                                        const QString& defaultSuffix, const QString& suggestedName) override {
         saveCaptions.push_back(caption);
         saveFilters = filters;
+        saveSuffix = defaultSuffix;
+        saveSuggestion = suggestedName;
         return NextAnswer(saveAnswers);
     }
+
+    std::optional<report::ReportFields> AskReportFields(QWidget*, const report::ReportFields& fields) override {
+        reportFieldsOffered.push_back(fields);
+        if (reportFieldAnswers.empty())
+            return std::nullopt;
+        const std::optional<report::ReportFields> answer = reportFieldAnswers.front();
+        reportFieldAnswers.pop_front();
+        return answer;
+    }
+
+    bool SetUpPrinter(QWidget*, QPrinter& printer) override { return setUpPrinter && setUpPrinter(printer); }
 
     SaveAnswer AskToSave(QWidget*, const QString& title, const QString& text) override {
         saveQuestions.push_back({title, text, QMessageBox::Warning});

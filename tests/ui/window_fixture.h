@@ -27,7 +27,9 @@ inline const QStringList kDataViewMenu{QStringLiteral("从文本中导入试验�
                                        "-", QStringLiteral("撤销"), QStringLiteral("重做"),
                                        "-", QStringLiteral("保存试验数据")};
 inline const QStringList kResultViewMenu = QStringList{QStringLiteral("输入PM值"), "-",
-                                                       QStringLiteral("导出全部数据到文本"), "-",
+                                                       QStringLiteral("导出全部数据到文本"),
+                                                       QStringLiteral("导出试验报告(PDF)"),
+                                                       QStringLiteral("打印试验报告"), "-",
                                                        QStringLiteral("重新输入数据")} +
                                            kCopyAndSaveItems;
 

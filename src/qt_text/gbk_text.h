@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace emission::ui {
+namespace emission {
 
 // Cell texts, the PM text and error messages are code page 936 (GBK) bytes in the core; these
 // are the only conversions between them and the window's Unicode texts.
@@ -17,4 +17,4 @@ QString DecodeGbkStart(std::string_view bytes, std::size_t maxBytes);
 // A character that code page 936 cannot hold becomes "?".
 std::string EncodeGbk(const QString& text);
 
-}  // namespace emission::ui
+}  // namespace emission

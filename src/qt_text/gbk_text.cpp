@@ -1,11 +1,11 @@
-#include "ui/gbk_text.h"
+#include "qt_text/gbk_text.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 
-namespace emission::ui {
+namespace emission {
 
 // One converter of each direction per thread: opening the code page's converter costs more than
 // converting a cell's text, and a grid converts every cell it paints. Each conversion starts from
@@ -64,4 +64,4 @@ std::string EncodeGbk(const QString& text) {
     return bytes;
 }
 
-}  // namespace emission::ui
+}  // namespace emission

@@ -1,0 +1,163 @@
+#include "report/report_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTimeZone>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "evaluated_book.h"
+#include "pdf_tools.h"
+#include "qt_text/gbk_text.h"
+
+namespace emission::report {
+namespace {
+
+using testing::EvaluatedBook;
+using testing::PdfPageCount;
+using testing::PdfText;
+
+constexpr double kMarginMm = 12.0;
+constexpr int kDpi = 100;
+
+ReportHeader Header() {
+    ReportHeader header;
+    header.fields = {QStringLiteral("YC6L-280"), QStringLiteral("E2026-0417"), QStringLiteral("2026-12-01"),
+                     QStringLiteral("王工"), QStringLiteral("排放试验室"), QStringLiteral("复测，进气温度偏高")};
+    header.dataFile = QStringLiteral("engine_run_17.txt");
+    header.created = QDateTime::fromSecsSinceEpoch(1796083200, QTimeZone::utc());
+    return header;
+}
+
+// Pixels of a page rendered at kDpi that have colour (the chart's bars and circles), as opposed
+// to white paper, black text and grey lines.
+bool Coloured(QRgb pixel) {
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return high - low > 60;
+}
+
+QRect PixelsOf(const QRectF& mm) {
+    const auto px = [](double v) { return static_cast<int>((v + kMarginMm) * kDpi / 25.4); };
+    return QRect(QPoint(px(mm.left()), px(mm.top())), QPoint(px(mm.right()), px(mm.bottom())));
+}
+
+// Separate patches of colour inside the area: the circles of the mode map.
+int ColouredPatches(const QImage& page, const QRect& area) {
+    std::vector<char> seen(static_cast<std::size_t>(area.width() * area.height()), 0);
+    int patches = 0;
+    for (int y = area.top(); y < area.top() + area.height(); ++y)
+        for (int x = area.left(); x < area.left() + area.width(); ++x) {
+            const auto index = [&](int px, int py) {
+                return static_cast<std::size_t>((py - area.top()) * area.width() + (px - area.left()));
+            };
+            if (seen[index(x, y)] || !Coloured(page.pixel(x, y)))
+                continue;
+            int size = 0;
+            std::vector<QPoint> stack{{x, y}};
+            seen[index(x, y)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ++size;
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + step;
+                    if (area.contains(n) && !seen[index(n.x(), n.y())] && Coloured(page.pixel(n))) {
+                        seen[index(n.x(), n.y())] = 1;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            patches += size >= 4;
+        }
+    return patches;
+}
+
+struct ReportCase {
+    int modes;
+    const char* fixture;
+    int pages;
+};
+
+class ReportPdfTest : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportPdfTest, ReadsBackWithEveryNumberVerdictAndFieldAndDrawsBothCharts) {
+    const auto [modes, fixture, pages] = GetParam();
+    const ReportContent content = CollectReportContent(EvaluatedBook(modes, fixture));
+    const ReportHeader header = Header();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(RenderReportPdf(content, header));
+    }
+    EXPECT_LE(QFileInfo(pdf).size(), 100 * 1024);
+
+    EXPECT_EQ(PdfPageCount(pdf), pages);
+    const QString info = testing::ToolOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+
+    const QString text = PdfText(pdf);
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QSet<QString> tokens(words.begin(), words.end());
+    for (const auto* rows : {&content.measuredRows, &content.resultRows})
+        for (const TableRow& row : *rows) {
+            EXPECT_TRUE(tokens.contains(DecodeGbk(row.label))) << row.label;
+            for (const std::string& cell : row.cells)
+                EXPECT_TRUE(tokens.contains(DecodeGbk(cell))) << row.label << ": " << cell;
+        }
+    for (const LimitResult& result : content.limits) {
+        EXPECT_TRUE(tokens.contains(DecodeGbk(result.valueText))) << result.valueText;
+        ASSERT_TRUE(result.exceeds.has_value());
+    }
+    for (const QString& expected :
+         {QStringLiteral("压燃式发动机排放试验报告"), QStringLiteral("试验数据"), QStringLiteral("计算结果"),
+          QStringLiteral("加权比排放与欧II限值"), QStringLiteral("℃"), QStringLiteral("≤ 4.0"), QStringLiteral("≤ 1.1"),
+          QStringLiteral("≤ 7.0"), QStringLiteral("≤ 0.15"), QStringLiteral("合格"), QStringLiteral("%1 工况").arg(modes),
+          QStringLiteral("2026-12-01 00:00:00 UTC"), QStringLiteral("engine_run_17.txt"), QStringLiteral("0.12 g/kW.h")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    for (const QString& field : header.fields)
+        EXPECT_TRUE(text.contains(field)) << field.toStdString();
+
+    // The charts' page, rendered as a viewer shows it.
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                       QStringLiteral("-f"), QString::number(1), QStringLiteral("-l"), QString::number(1), pdf,
+                       folder.filePath(QStringLiteral("page"))});
+    const QImage page(folder.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // The layout of the first page is that of the first pages of every report: the charts are there.
+    const ReportLayout layout = [&] {
+        QPdfWriter probe(folder.filePath(QStringLiteral("probe.pdf")));
+        probe.setResolution(600);
+        probe.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                                        QPageLayout::Millimeter));
+        return PaintReport(probe, content, header);
+    }();
+    EXPECT_EQ(layout.pageCount, pages);
+    EXPECT_EQ(layout.chartPage, 0);
+    const QRect bars = PixelsOf(layout.contributionChart);
+    int colouredInBars = 0;
+    for (int y = bars.top(); y <= bars.bottom(); ++y)
+        for (int x = bars.left(); x <= bars.right(); ++x)
+            colouredInBars += Coloured(page.pixel(x, y));
+    EXPECT_GT(colouredInBars, 500);
+    EXPECT_EQ(ColouredPatches(page, PixelsOf(layout.modeMapPlot)), modes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, ReportPdfTest,
+                         ::testing::Values(ReportCase{13, "import_13_crlf.txt", 2}, ReportCase{8, "import_8.txt", 1},
+                                           ReportCase{5, "import_5.txt", 1}));
+
+}  // namespace
+}  // namespace emission::report
