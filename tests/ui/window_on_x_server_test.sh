@@ -128,7 +128,7 @@ expect "result line" "$(grep '^TATLE' "$scratch/selected" | cut -f 2 | grep -c '
 printf 'before' | xclip -selection clipboard
 xdotool key Menu
 wait_for_windows 2 >/dev/null
-xdotool key Down Down Down Down Down Return  # the fifth item: 复制全部
+xdotool key Down Down Down Down Down Down Down Return  # the seventh item: 复制全部
 clipboard "$scratch/whole"
 expect "clipboard after 复制全部 equals Ctrl+A Ctrl+C" "$(cmp -s "$scratch/selected" "$scratch/whole" && echo same)" "same"
 
