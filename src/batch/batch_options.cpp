@@ -6,9 +6,10 @@
 #include "batch/locale_decimal_separator.h"
 #include "calc/limit_assessment.h"
 #ifdef EMISSION_BATCH_REPORTS
-#include "report/report_fields.h"
+#include "report/report_field_names.h"
 #endif
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -59,7 +60,13 @@ bool IsNumber(const std::string& utf8Text, char separator) {
 }
 
 #ifdef EMISSION_BATCH_REPORTS
-constexpr const char* kReportFieldNames = "engine-model, engine-number, test-date, operator, laboratory, remark";
+// "engine-model, engine-number, ..."
+std::string FieldNameList() {
+    std::string list;
+    for (const std::string_view name : report::kReportFieldNames)
+        list.append(list.empty() ? "" : ", ").append(name);
+    return list;
+}
 
 // --report and --report-field; the fields' texts are checked after the parse (SetReportFields).
 void AddReportOptions(CLI::App& app, BatchOptions& options, std::vector<std::string>& fieldTexts) {
@@ -69,8 +76,8 @@ void AddReportOptions(CLI::App& app, BatchOptions& options, std::vector<std::str
         "care: written whole and put in place with the result file, or neither written; the record "
         "gains its name (CSV column \"report\", JSON \"report\"); no display needed");
     app.add_option("--report-field", fieldTexts,
-                   std::string("identification field of every report, repeatable; NAME is one of ") +
-                       kReportFieldNames + "; VALUE as the locale gives it (UTF-8)")
+                   "identification field of every report, repeatable; NAME is one of " + FieldNameList() +
+                       "; VALUE as the locale gives it (UTF-8)")
         ->needs(report)
         ->allow_extra_args(false)
         ->option_text("NAME=VALUE");
@@ -83,10 +90,10 @@ std::string SetReportFields(const std::vector<std::string>& fieldTexts, BatchOpt
         if (equals == std::string::npos)
             return "--report-field must be NAME=VALUE, not \"" + text + "\"";
         const std::string name = text.substr(0, equals);
-        const std::optional<report::ReportField> field = report::ReportFieldNamed(QString::fromUtf8(name));
-        if (!field)
-            return "--report-field: no field \"" + name + "\" (the fields: " + kReportFieldNames + ")";
-        options.reportFields[static_cast<std::size_t>(*field)] = text.substr(equals + 1);
+        const auto* field = std::find(report::kReportFieldNames.begin(), report::kReportFieldNames.end(), name);
+        if (field == report::kReportFieldNames.end())
+            return "--report-field: no field \"" + name + "\" (the fields: " + FieldNameList() + ")";
+        options.reportFields[static_cast<std::size_t>(field - report::kReportFieldNames.begin())] = text.substr(equals + 1);
     }
     return {};
 }
@@ -125,7 +132,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "the files begun are finished (results in place, records written), no temporary file is left; a "
         "second SIGINT or SIGTERM ends it at once. After kill -9 or a crash, the next run removes the "
         "temporary files that ended runs left in its result folders (only regular files of that name and "
-        "of this user whose process is gone and whose contents begin as a result file does) and says how "
+        "of this user whose process is gone and whose contents begin as a result file or a report does) and says how "
         "many in one line on standard error.\n\n"
         "Limits. Where threads, memory or open files run short, fewer files are evaluated at the same "
         "time, down to one; every file still gets its record.\n\n"

@@ -1,38 +1,39 @@
 #pragma once
 
-#include <QGuiApplication>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "report/report_fields.h"
 #include "sheets/workbook.h"
 
 namespace emission::batch {
 
-// The test reports of emission-batch --report. Starts Qt's Gui on its offscreen platform, so that
-// no display is needed, and draws each evaluated file's report with the report library. Built only
-// where Qt Gui is (EMISSION_BATCH_REPORTS).
-class BatchReports {
+// The test reports of emission-batch --report are drawn by a module of their own,
+// emission-batch-report.so (report_module.cpp: the report library and Qt Gui), which the program
+// loads only for --report, so that a run without reports maps no Qt library: its start-up,
+// memory and behaviour under a limit on virtual memory stay as they were.
+class ReportRenderer {
 public:
-    // Starts the QGuiApplication, on the calling thread (the main one), once per process. The
-    // fields' values are the command line's bytes, read as the locale gives them (UTF-8 on Linux),
-    // in the order of report::ReportField.
-    explicit BatchReports(const std::array<std::string, report::kReportFieldCount>& fields);
-
-    // The report of an evaluated workbook as PDF bytes, its data file named `dataFileName` and its
-    // time from report::ReportTime(). Called from the worker threads at the same time: the
-    // offscreen platform draws text and pictures on any thread (it has the ThreadedPixmaps
-    // capability), the font database guards itself and each thread keeps its own font engines.
-    std::string render(const Workbook& book, const std::filesystem::path& dataFileName) const;
-
-private:
-    int argc_ = 1;
-    char programName_[15] = "emission-batch";
-    char* argv_[2] = {programName_, nullptr};
-    std::unique_ptr<QGuiApplication> application_;
-    report::ReportFields fields_;
+    virtual ~ReportRenderer() = default;
+    // The report of an evaluated workbook as PDF bytes (empty where it could not be drawn), its
+    // data file named `dataFileName` and its time from SOURCE_DATE_EPOCH or now. Called from the
+    // worker threads at the same time.
+    virtual std::string render(const Workbook& book, const std::filesystem::path& dataFileName) const = 0;
 };
+
+// The identification fields' values as the command line gives them, in the order of
+// report::kReportFieldNames.
+using ReportFieldTexts = std::array<std::string, 6>;
+
+// The module's one entry point, exported under this name: starts Qt on its offscreen platform,
+// on the calling (main) thread, once per process, and gives the renderer to the caller.
+inline constexpr char kStartReportsSymbol[] = "emission_start_reports";
+using StartReportsFunction = ReportRenderer* (*)(const ReportFieldTexts& fields);
+
+// Loads the module, from beside the program (the build tree) or from where it is installed, and
+// starts it; the module stays loaded for the rest of the process. Throws std::runtime_error, naming
+// the module and the loader's reason, where it cannot.
+std::unique_ptr<ReportRenderer> LoadReportModule(const ReportFieldTexts& fields);
 
 }  // namespace emission::batch

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -125,10 +126,10 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     const InputList inputs(options.files);
     EvaluationSettings settings = SettingsOf(options);
 #ifdef EMISSION_BATCH_REPORTS
-    // Qt starts only for reports; a run without them loads none of its plugins or fonts.
-    std::optional<BatchReports> reports;
+    // Qt is loaded and started only for reports.
+    std::unique_ptr<ReportRenderer> reports;
     if (options.report) {
-        reports.emplace(options.reportFields);
+        reports = LoadReportModule(options.reportFields);
         settings.renderReport = [&reports](const Workbook& book, const std::filesystem::path& dataFileName) {
             return reports->render(book, dataFileName);
         };
