@@ -137,7 +137,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "Limits. Where threads, memory or open files run short, fewer files are evaluated at the same "
         "time, down to one; every file still gets its record.\n\n"
         "JSON records (--format jsonl): {\"file\", \"status\", \"CO\", \"HC\", \"NOx\", \"PM\", "
-        "\"verdicts\": {...}, \"message\"}. A file name that is not valid UTF-8 shows its bad bytes as "
+        "\"verdicts\": {...}, \"message\"} (and \"report\" with --report). A file name that is not valid UTF-8 shows its bad bytes as "
         "U+FFFD in \"file\" and adds \"file_bytes\": the name's bytes in lower-case hex (\"x\\xff.txt\" gives "
         "\"file_bytes\":\"78ff2e747874\"). CSV records write names as their bytes.");
     app.set_version_flag("--version", "emission-batch " EMISSION_VERSION);
