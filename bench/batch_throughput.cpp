@@ -12,6 +12,12 @@
 // build, for comparison).
 //
 // Usage: batch_throughput replace [FILES [ROUNDS [WORK_FOLDER]]]   (20000 files, 3 rounds)
+//
+// With "report" first, emission-batch over FILES files with --report and without, alternating,
+// each into an empty output folder, on all cores: reports per second beside files per second
+// without reports, peak memory, and the reports' mean and largest size.
+//
+// Usage: batch_throughput report [FILES [ROUNDS [WORK_FOLDER]]]   (2000 files, 3 rounds)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,6 +34,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -129,6 +136,10 @@ std::vector<std::string> BatchCommand(const fs::path& in, const fs::path& out) {
     return {BatchProgram(), "--out", out.string(), in.string()};
 }
 
+std::vector<std::string> ReportCommand(const fs::path& in, const fs::path& out) {
+    return {BatchProgram(), "--report", "--out", out.string(), in.string()};
+}
+
 // Removes a folder of many files with 16 threads at once: on a file system that discards freed
 // blocks, each removal waits for the device, and one thread would take minutes for 20,000 files.
 void RemoveMany(const fs::path& folder) {
@@ -175,6 +186,50 @@ void CompareReplacing(const fs::path& in, const fs::path& work, int files, int r
                 Median(seconds[1]) / Median(seconds[0]));
 }
 
+// The mean and the largest size of the reports in the folder, in bytes.
+std::pair<double, std::uintmax_t> ReportSizes(const fs::path& folder) {
+    std::uintmax_t total = 0, largest = 0, count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".pdf")
+            continue;
+        total += entry.file_size();
+        largest = std::max(largest, entry.file_size());
+        ++count;
+    }
+    return {count == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(count), largest};
+}
+
+// emission-batch with and without --report, `rounds` times, alternating which goes first.
+void CompareReports(const fs::path& in, const fs::path& work, int files, int rounds) {
+    const Tool tools[] = {{"without reports", BatchCommand}, {"--report", ReportCommand}};
+    std::vector<double> seconds[2], cpu[2];
+    long peak[2] = {0, 0};
+    std::pair<double, std::uintmax_t> sizes;
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const int t = (round + k) % 2;
+            const fs::path out = work / "out";
+            RemoveMany(out);
+            fs::create_directory(out);
+            ::sync();
+            const Measured m = Run(tools[t].command(in, out));
+            seconds[t].push_back(m.seconds);
+            cpu[t].push_back(m.cpuSeconds);
+            peak[t] = std::max(peak[t], m.peakKib);
+            if (t == 1)
+                sizes = ReportSizes(out);
+            std::printf("  round %d %-16s %8.2f s %10.0f files/s %8.1f us CPU per file %8ld KiB\n", round + 1,
+                        tools[t].name, m.seconds, files / m.seconds, m.cpuSeconds / files * 1e6, m.peakKib);
+            std::fflush(stdout);
+        }
+    }
+    RemoveMany(work / "out");
+    std::printf("%d files, median of %d: without reports %.0f files/s, peak %ld KiB; --report %.0f reports/s, "
+                "%.0f us CPU per report, peak %ld KiB; reports %.1f KB mean, %.1f KB largest\n",
+                files, rounds, files / Median(seconds[0]), peak[0], files / Median(seconds[1]),
+                Median(cpu[1]) / files * 1e6, peak[1], sizes.first / 1000, static_cast<double>(sizes.second) / 1000);
+}
+
 // Runs both tools `rounds` times on the folder, alternating which goes first, each into an empty
 // output folder, and prints the medians.
 void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
@@ -211,16 +266,21 @@ void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && std::string(argv[1]) == "replace") {
-        const int files = argc > 2 ? std::atoi(argv[2]) : 20000;
+    if (argc > 1 && (std::string(argv[1]) == "replace" || std::string(argv[1]) == "report")) {
+        const bool reports = std::string(argv[1]) == "report";
+        const int files = argc > 2 ? std::atoi(argv[2]) : reports ? 2000 : 20000;
         const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-        const fs::path work = argc > 4 ? fs::path(argv[4]) : fs::temp_directory_path() / "emission-batch-replace";
+        const fs::path work =
+            argc > 4 ? fs::path(argv[4]) : fs::temp_directory_path() / (reports ? "emission-batch-report" : "emission-batch-replace");
         RemoveMany(work / "all");
         fs::remove_all(work);
         std::printf("generating %d files in %s\n", files, work.c_str());
         Generate(work / "all", files);
         Warm(work / "all");
-        CompareReplacing(work / "all", work, files, rounds);
+        if (reports)
+            CompareReports(work / "all", work, files, rounds);
+        else
+            CompareReplacing(work / "all", work, files, rounds);
         RemoveMany(work / "all");
         fs::remove_all(work);
         return 0;

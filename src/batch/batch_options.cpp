@@ -5,7 +5,11 @@
 #include "batch/gbk_conversion.h"
 #include "batch/locale_decimal_separator.h"
 #include "calc/limit_assessment.h"
+#ifdef EMISSION_BATCH_REPORTS
+#include "report/report_field_names.h"
+#endif
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -55,6 +59,46 @@ bool IsNumber(const std::string& utf8Text, char separator) {
     }
 }
 
+#ifdef EMISSION_BATCH_REPORTS
+// "engine-model, engine-number, ..."
+std::string FieldNameList() {
+    std::string list;
+    for (const std::string_view name : report::kReportFieldNames)
+        list.append(list.empty() ? "" : ", ").append(name);
+    return list;
+}
+
+// --report and --report-field; the fields' texts are checked after the parse (SetReportFields).
+void AddReportOptions(CLI::App& app, BatchOptions& options, std::vector<std::string>& fieldTexts) {
+    CLI::Option* report = app.add_flag(
+        "--report", options.report,
+        "also write a printable test report, <name>.report.pdf, beside each result file, with the same "
+        "care: written whole and put in place with the result file, or neither written; the record "
+        "gains its name (CSV column \"report\", JSON \"report\"); no display needed");
+    app.add_option("--report-field", fieldTexts,
+                   "identification field of every report, repeatable; NAME is one of " + FieldNameList() +
+                       "; VALUE as the locale gives it (UTF-8)")
+        ->needs(report)
+        ->allow_extra_args(false)
+        ->option_text("NAME=VALUE");
+}
+
+// The --report-field texts into the options; a reason where one is no NAME=VALUE of a known NAME.
+std::string SetReportFields(const std::vector<std::string>& fieldTexts, BatchOptions& options) {
+    for (const std::string& text : fieldTexts) {
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos)
+            return "--report-field must be NAME=VALUE, not \"" + text + "\"";
+        const std::string name = text.substr(0, equals);
+        const auto* field = std::find(report::kReportFieldNames.begin(), report::kReportFieldNames.end(), name);
+        if (field == report::kReportFieldNames.end())
+            return "--report-field: no field \"" + name + "\" (the fields: " + FieldNameList() + ")";
+        options.reportFields[static_cast<std::size_t>(field - report::kReportFieldNames.begin())] = text.substr(equals + 1);
+    }
+    return {};
+}
+#endif
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -71,27 +115,29 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "low an open-file limit), 130, 143 or 141 after SIGINT, SIGTERM or SIGPIPE.",
         "emission-batch");
     app.footer(
-        "Failures. A file that fails at any step gets no result file; its record says why: the window's "
+        "Failures. A file that fails at any step gets no result file (and no report); its record says why: the window's "
         "import notice where the contents are no valid data, else what the system refused in plain words "
         "(no such file, not a regular file, permission denied, too many open files, ...). Inputs whose "
         "result files would be the same file (a.txt and a in one folder, d1/r.txt and d2/r.txt with "
-        "--out, or one file named twice) all fail before anything is written, each naming another.\n\n"
+        "--out, or one file named twice) all fail before anything is written, each naming another; their "
+        "reports would clash likewise.\n\n"
         "Result files. A result file that has a second name (a hard link) or belongs to another user is "
         "rewritten in place: its complete new text is first made durable beside it as "
         "<name>.result.txt.new, which is removed once the file itself is on the disk. A .new file left by "
         "an interrupted rewrite holds the complete result: later runs fail that file, naming the copy, "
         "until you copy it over the result file (cp keeps the file's other names) and remove it, or remove it. Other result files are written to a "
-        "hidden temporary file .export-<process>-<8 hex digits>.tmp and renamed.\n\n"
+        "hidden temporary file .export-<process>-<8 hex digits>.tmp and renamed. Test reports "
+        "(<name>.report.pdf, --report) are written in the same ways.\n\n"
         "Interruptions. SIGINT (Ctrl+C), SIGTERM and SIGPIPE stop the run cleanly: no new file is begun, "
         "the files begun are finished (results in place, records written), no temporary file is left; a "
         "second SIGINT or SIGTERM ends it at once. After kill -9 or a crash, the next run removes the "
         "temporary files that ended runs left in its result folders (only regular files of that name and "
-        "of this user whose process is gone and whose contents begin as a result file does) and says how "
+        "of this user whose process is gone and whose contents begin as a result file or a report does) and says how "
         "many in one line on standard error.\n\n"
         "Limits. Where threads, memory or open files run short, fewer files are evaluated at the same "
         "time, down to one; every file still gets its record.\n\n"
         "JSON records (--format jsonl): {\"file\", \"status\", \"CO\", \"HC\", \"NOx\", \"PM\", "
-        "\"verdicts\": {...}, \"message\"}. A file name that is not valid UTF-8 shows its bad bytes as "
+        "\"verdicts\": {...}, \"message\"} (and \"report\" with --report). A file name that is not valid UTF-8 shows its bad bytes as "
         "U+FFFD in \"file\" and adds \"file_bytes\": the name's bytes in lower-case hex (\"x\\xff.txt\" gives "
         "\"file_bytes\":\"78ff2e747874\"). CSV records write names as their bytes.");
     app.set_version_flag("--version", "emission-batch " EMISSION_VERSION);
@@ -128,6 +174,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->check(CLI::IsMember({"csv", "jsonl"}))
         ->option_text("csv|jsonl");
     app.add_flag("--quiet", options.quiet, "records of failed files only, no progress line");
+#ifdef EMISSION_BATCH_REPORTS
+    std::vector<std::string> reportFieldTexts;
+    AddReportOptions(app, options, reportFieldTexts);
+#else
+    app.footer(app.get_footer() +
+               "\n\nTest reports (--report, --report-field) are not offered: this build of emission-batch has no Qt.");
+#endif
 
     try {
         app.parse(argc, argv);
@@ -150,6 +203,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
             return UsageError(err, "--jobs must be at most 1024");
         options.jobs = *jobs;
     }
+#ifdef EMISSION_BATCH_REPORTS
+    if (const std::string reason = SetReportFields(reportFieldTexts, options); !reason.empty())
+        return UsageError(err, reason);
+#endif
     if (!options.pmText.empty()) {
         const char separator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
         if (!IsNumber(options.pmText, separator))

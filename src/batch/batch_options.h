@@ -23,6 +23,11 @@ struct BatchOptions {
     unsigned jobs = 1;
     RecordFormat format = RecordFormat::Csv;
     bool quiet = false;
+    // --report: a test report beside each result file; its identification fields as given (the
+    // command line's bytes), in the order engine-model, engine-number, test-date, operator,
+    // laboratory, remark, empty where not given.
+    bool report = false;
+    std::array<std::string, 6> reportFields;
 };
 
 inline constexpr int kUsageExitStatus = 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "batch/record_format.h"
 #include "batch/result_plan.h"
 #include "exchange/line_file_writer.h"
+#ifdef EMISSION_BATCH_REPORTS
+#include "batch/batch_report.h"
+#endif
 
 namespace emission::batch {
 
@@ -120,7 +124,17 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     if (options.outFolder && !MakeOutputFolder(*options.outFolder, progress))
         return kCannotStartExitStatus;
     const InputList inputs(options.files);
-    const EvaluationSettings settings = SettingsOf(options);
+    EvaluationSettings settings = SettingsOf(options);
+#ifdef EMISSION_BATCH_REPORTS
+    // Qt is loaded and started only for reports.
+    std::unique_ptr<ReportRenderer> reports;
+    if (options.report) {
+        reports = LoadReportModule(options.reportFields);
+        settings.renderReport = [&reports](const Workbook& book, const std::filesystem::path& dataFileName) {
+            return reports->render(book, dataFileName);
+        };
+    }
+#endif
 
     const std::size_t openFiles = OpenFileLimit();
     const std::size_t fitting = WorkersForOpenFiles(
@@ -148,7 +162,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     const ExistingResults existing = ListExistingResults(inputs, settings);
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
     RecordOutput output(records);
-    output.buffer() = RecordsHeading(options.format);
+    output.buffer() = RecordsHeading(options.format, options.report);
     ProgressLine line(progress, inputs.size(), !options.quiet);
     bool anyFailed = false;
     std::size_t delivered = 0;
@@ -157,7 +171,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
         if (failed || !options.quiet) {
-            AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record);
+            AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record, options.report);
             output.flushWhenFull();
         }
         delivered = item + 1;

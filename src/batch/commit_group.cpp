@@ -6,15 +6,18 @@ namespace emission::batch {
 
 namespace {
 
-// Flushes and puts in place the files of these records, then hands the records on in order.
+// Flushes and puts in place the files of these records (result files and test reports, in one
+// commit), then hands the records on in order.
 void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& deliver) {
     std::vector<PendingLinesFile> files;
     std::vector<std::size_t> recordOfFile;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (std::optional<PendingLinesFile>& file = records[i].second.resultFile) {
-            files.push_back(std::move(*file));
-            recordOfFile.push_back(i);
-            file.reset();
+        for (std::optional<PendingLinesFile>* file : {&records[i].second.resultFile, &records[i].second.reportFile}) {
+            if (*file) {
+                files.push_back(std::move(**file));
+                recordOfFile.push_back(i);
+                file->reset();
+            }
         }
     }
     CommitLinesFiles(files, [&](std::size_t file, const FileWriteError& error) {

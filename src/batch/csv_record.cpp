@@ -25,16 +25,16 @@ void AppendField(std::string& out, std::string_view field) {
 
 }  // namespace
 
-std::string CsvHeading() {
+std::string CsvHeading(bool withReport) {
     std::string heading = "file,status";
     for (const std::string_view name : kQuantityNames)
         heading.append(",").append(name);
     for (const std::string_view name : kQuantityNames)
         heading.append(",").append(name).append(" verdict");
-    return heading + ",message\n";
+    return heading + (withReport ? ",message,report\n" : ",message\n");
 }
 
-void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& record) {
+void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& record, bool withReport) {
     AppendField(out, file);
     out += ',';
     AppendField(out, StatusName(record.status));
@@ -49,6 +49,10 @@ void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& 
     }
     out += ',';
     AppendField(out, record.message);
+    if (withReport) {
+        out += ',';
+        AppendField(out, record.reportName);
+    }
     out += '\n';
 }
 

@@ -9,7 +9,8 @@ namespace emission::batch {
 
 // Comma-separated records: a field holding a comma, a quote, a CR or an LF, or starting or
 // ending with a blank, is put in double quotes, with each quote inside doubled. Lines end in LF.
-std::string CsvHeading();
-void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& record);
+// With `withReport` (--report), a last column "report" holds the test report's name.
+std::string CsvHeading(bool withReport = false);
+void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& record, bool withReport = false);
 
 }  // namespace emission::batch

@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The endings of the files a run writes: result files and test reports.
 constexpr std::string_view kResultEnding = ".result.txt";
+constexpr std::string_view kReportEnding = ".report.pdf";
 
 // A path's text cut before its last separator: the folder and the name.
 std::pair<std::string_view, std::string_view> FolderAndName(const fs::path& file) {
@@ -33,7 +35,7 @@ void ExistingResults::addFolder(const fs::path& folder) {
     fs::directory_iterator entry(folder, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (name.ends_with(kResultEnding))
+        if (name.ends_with(kResultEnding) || name.ends_with(kReportEnding))
             listed.names.push_back(NameHash(name));
     }
     if (error)

@@ -74,12 +74,29 @@ FileRecord Assess(const Workbook& book) {
 
 }  // namespace
 
-fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& settings) {
+namespace {
+
+// Where an input's output files go, and their common start: the input's name without ".txt".
+fs::path OutputStem(const fs::path& input, const EvaluationSettings& settings) {
     std::string name = input.filename().string();
     if (name.ends_with(".txt"))
         name.resize(name.size() - 4);
     const fs::path folder = settings.outFolder ? *settings.outFolder : input.parent_path();
-    return ExportFilePath(settings.workingFolder / folder / (name + ".result"));
+    return folder / name;
+}
+
+}  // namespace
+
+fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& settings) {
+    return ExportFilePath(settings.workingFolder / (OutputStem(input, settings).native() + ".result"));
+}
+
+fs::path ReportFilePath(const fs::path& input, const EvaluationSettings& settings) {
+    return OutputStem(input, settings).native() + ".report.pdf";
+}
+
+fs::path ReportTargetPath(const fs::path& input, const EvaluationSettings& settings) {
+    return settings.workingFolder / ReportFilePath(input, settings);
 }
 
 FileEvaluator::FileEvaluator(const EvaluationSettings& settings, const ExistingResults& existing)
@@ -120,10 +137,22 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
             return record;
         step = FileStatus::ExportFailed;
         try {
+            std::string report;
+            if (settings_.renderReport) {
+                report = settings_.renderReport(book_, input.filename());
+                if (report.empty())
+                    return FailedRecord(FileStatus::ExportFailed, "the test report could not be drawn");
+            }
             BuildExportLines(book_, exportLines_);
             const fs::path target = ResultFilePath(input, settings_);
             record.resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
                                                            : PrepareNewLinesFile(target, exportLines_);
+            if (settings_.renderReport) {
+                const fs::path reportTarget = ReportTargetPath(input, settings_);
+                record.reportFile = existing_.mayExist(reportTarget) ? PrepareWholeFile(reportTarget, report)
+                                                                     : PrepareNewWholeFile(reportTarget, report);
+                record.reportName = ReportFilePath(input, settings_).string();
+            }
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& error) {  // a FileWriteError, naming the file and the reason

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,18 +25,27 @@ struct EvaluationSettings {
     // The folder relative names start from, taken once so that no file needs to ask the system;
     // empty leaves them to be completed file by file.
     std::filesystem::path workingFolder;
+    // With --report: the test report of an evaluated workbook as PDF bytes, given the data file's
+    // name; called from the worker threads. Empty bytes for a report that could not be drawn.
+    std::function<std::string(const Workbook&, const std::filesystem::path& dataFileName)> renderReport;
 };
 
 // The file the results of an input file go to: "<name>.result.txt" (a name ending in ".txt"
 // loses that ending first), in the output folder or beside the input, from the working folder on.
 std::filesystem::path ResultFilePath(const std::filesystem::path& input, const EvaluationSettings& settings);
 
+// The test report of an input file, beside its result file: "<name>.report.pdf", in the folder
+// as the user named it (ReportFilePath) or from the working folder on (ReportTargetPath).
+std::filesystem::path ReportFilePath(const std::filesystem::path& input, const EvaluationSettings& settings);
+std::filesystem::path ReportTargetPath(const std::filesystem::path& input, const EvaluationSettings& settings);
+
 // Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,
 // the cycle switch, the basis choices, the import (nothing is written unless it completes), the
 // PM entry, the compute run and the limit assessment on the whole value texts, then the export to
 // ResultFilePath (written whole, and left in the record to be flushed to the disk and put in place
-// with others). A step that fails ends the evaluation, so a file that fails at any step gets no
-// result file. A file the system refuses to read gets the reason in plain words ("no such file",
+// with others), and with a report renderer the test report to ReportTargetPath, drawn before
+// anything is written and left in the record likewise. A step that fails ends the evaluation, so
+// a file that fails at any step gets neither result file nor report. A file the system refuses to read gets the reason in plain words ("no such file",
 // "not a regular file (a named pipe)", "too many open files", ...); only a file whose contents are
 // no valid data gets the window's import notice. Memory running short fails the file in the step
 // it happened in, with "out of memory". The state after the start-up, the cycle switch and the

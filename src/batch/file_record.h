@@ -24,6 +24,10 @@ struct FileRecord {
     // The export file, complete but waiting for its flush to the disk and its place; none when
     // nothing is to be exported or it has been written in full already.
     std::optional<PendingLinesFile> resultFile;
+    // With --report: the test report beside the result file, waiting likewise, and its name as
+    // the record gives it (the folder as the user named it); empty when the file failed.
+    std::optional<PendingLinesFile> reportFile;
+    std::string reportName;
 };
 
 // A file whose evaluation failed at the given step, with the failure's message.

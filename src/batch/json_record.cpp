@@ -57,7 +57,7 @@ std::string Hex(std::string_view bytes) {
 
 }  // namespace
 
-void AppendJsonRecord(std::string& out, std::string_view file, const FileRecord& record) {
+void AppendJsonRecord(std::string& out, std::string_view file, const FileRecord& record, bool withReport) {
     nlohmann::ordered_json object;
     object["file"] = file;  // bytes that are no UTF-8 become U+FFFD in the dump
     if (!IsUtf8(file))
@@ -71,6 +71,8 @@ void AppendJsonRecord(std::string& out, std::string_view file, const FileRecord&
     }
     object["verdicts"] = std::move(verdicts);
     object["message"] = TextOrNull(record.message);
+    if (withReport)
+        object["report"] = TextOrNull(record.reportName);
     out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     out += '\n';
 }

@@ -1,6 +1,7 @@
 #include "exchange/line_file_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -485,8 +486,16 @@ void RunOnThreads(std::size_t count, const std::function<void()>& work) {
         other.join();
 }
 
-// How every export file begins: "试验数据：" in code page 936, then CR LF.
-constexpr char kExportStart[] = "\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA\r\n";
+// How the files this writer is given begin: an export file with "试验数据：" in code page 936,
+// then CR LF; a test report with a PDF's header.
+constexpr std::array<std::string_view, 2> kWrittenStarts{"\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA\r\n", "%PDF-"};
+constexpr std::size_t kLongestStart = 12;
+
+// Whether the bytes read from a file's start are empty or the beginning of one of kWrittenStarts.
+bool BeginsAsWritten(std::string_view read) {
+    return std::any_of(kWrittenStarts.begin(), kWrittenStarts.end(),
+                       [read](std::string_view start) { return start.starts_with(read.substr(0, start.size())); });
+}
 
 bool AllHex(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
@@ -562,13 +571,21 @@ void PendingLinesFile::release() {
         ::unlink(std::exchange(temporary_, std::string()).c_str());
 }
 
+std::optional<PendingLinesFile> PrepareWholeFile(const fs::path& file, const std::string& bytes) {
+    return WriteText(file, bytes, Flush::Deferred);
+}
+
+std::optional<PendingLinesFile> PrepareNewWholeFile(const fs::path& file, const std::string& bytes) {
+    const fs::path shown = fs::absolute(file);
+    return CreateFile(shown, bytes, shown, Flush::Deferred);
+}
+
 std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
-    return WriteText(file, JoinLines(lines), Flush::Deferred);
+    return PrepareWholeFile(file, JoinLines(lines));
 }
 
 std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
-    const fs::path shown = fs::absolute(file);
-    return CreateFile(shown, JoinLines(lines), shown, Flush::Deferred);
+    return PrepareNewWholeFile(file, JoinLines(lines));
 }
 
 void CommitLinesFiles(std::vector<PendingLinesFile>& files,
@@ -646,15 +663,15 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
             continue;
         const fs::path path = entry->path();
         // Opened without following a link; only this user's regular files that hold (the start
-        // of) an export text.
+        // of) a text this writer writes.
         Descriptor opened(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat status {};
         if (!opened.isOpen() || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
             status.st_uid != ::geteuid())
             continue;
-        char start[sizeof kExportStart - 1] = {};
+        char start[kLongestStart] = {};
         const ssize_t count = ::read(opened.get(), start, sizeof start);
-        if (count < 0 || std::string_view(kExportStart, static_cast<std::size_t>(count)) != std::string_view(start, static_cast<std::size_t>(count)))
+        if (count < 0 || !BeginsAsWritten(std::string_view(start, static_cast<std::size_t>(count))))
             continue;
         if (::unlink(path.c_str()) == 0)
             ++removed;

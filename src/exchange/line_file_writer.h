@@ -96,11 +96,15 @@ private:
 std::optional<PendingLinesFile> PrepareLinesFile(const std::filesystem::path& file,
                                                  const std::vector<std::string>& lines);
 
+// As PrepareLinesFile, for bytes written as they stand (WriteWholeFile's way).
+std::optional<PendingLinesFile> PrepareWholeFile(const std::filesystem::path& file, const std::string& bytes);
+
 // As PrepareLinesFile, for a file that its caller knows to be new (from a listing of its folder):
 // its name is not looked at before the commit, where a file of that name that has appeared
 // meanwhile makes the commit fail for it, or, with a named temporary file, is replaced.
 std::optional<PendingLinesFile> PrepareNewLinesFile(const std::filesystem::path& file,
                                                     const std::vector<std::string>& lines);
+std::optional<PendingLinesFile> PrepareNewWholeFile(const std::filesystem::path& file, const std::string& bytes);
 
 // Flushes the file systems that hold these files to the disk, then puts each in its place: after
 // a crash a file holds either its old contents or its complete new text, never a part. A file that
@@ -126,7 +130,7 @@ std::size_t CommitPlacingThreadsFor(std::size_t openFileLimit);
 // (killed before the file took its place): only regular files of this user named
 // ".export-<process id>-<8 hex digits>.tmp" whose process is no longer running (or, from older
 // versions, ".export-<8 hex digits>.tmp"), and whose contents are empty or begin as an export
-// file does. Returns how many were removed.
+// file or a PDF document (a test report) does. Returns how many were removed.
 std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 #endif
 

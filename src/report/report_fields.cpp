@@ -1,5 +1,7 @@
 #include "report/report_fields.h"
 
+#include "report/report_field_names.h"
+
 #include <QTimeZone>
 #include <QtGlobal>
 
@@ -7,33 +9,27 @@ namespace emission::report {
 
 namespace {
 
-struct FieldText {
-    const char* name;
-    const char* caption;  // UTF-8
-};
+static_assert(kReportFieldNames.size() == kReportFieldCount);
 
-constexpr std::array<FieldText, kReportFieldCount> kFieldTexts{{
-    {"engine-model", "发动机型号"},
-    {"engine-number", "发动机编号"},
-    {"test-date", "试验日期"},
-    {"operator", "试验人员"},
-    {"laboratory", "试验单位"},
-    {"remark", "备注"},
-}};
+// UTF-8
+constexpr std::array<const char*, kReportFieldCount> kFieldCaptions{
+    "发动机型号", "发动机编号", "试验日期", "试验人员", "试验单位", "备注",
+};
 
 }  // namespace
 
 QString ReportFieldName(ReportField field) {
-    return QString::fromLatin1(kFieldTexts[static_cast<std::size_t>(field)].name);
+    const std::string_view name = kReportFieldNames[static_cast<std::size_t>(field)];
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString ReportFieldCaption(ReportField field) {
-    return QString::fromUtf8(kFieldTexts[static_cast<std::size_t>(field)].caption);
+    return QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(field)]);
 }
 
 std::optional<ReportField> ReportFieldNamed(const QString& name) {
-    for (std::size_t i = 0; i < kFieldTexts.size(); ++i)
-        if (name == QLatin1String(kFieldTexts[i].name))
+    for (std::size_t i = 0; i < kReportFieldNames.size(); ++i)
+        if (name == QLatin1String(kReportFieldNames[i].data(), static_cast<qsizetype>(kReportFieldNames[i].size())))
             return static_cast<ReportField>(i);
     return std::nullopt;
 }

@@ -1,0 +1,196 @@
+// emission-batch --report run as a user runs it: the reports read back as a reader's tools read
+// them, beside the report the library draws for the same workbook as the window evaluates it.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch_process.h"
+#include "evaluated_book.h"
+#include "pdf_tools.h"
+#include "report/report_content.h"
+#include "report/report_document.h"
+
+namespace emission {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BatchRun;
+using testing::DataFile;
+using testing::PdfPageCount;
+using testing::PdfText;
+using testing::ReadBytes;
+using testing::RunBatchProgram;
+using testing::WriteBytes;
+
+constexpr char kEpoch[] = "1700000000";
+const std::string kEpochVariable = std::string("SOURCE_DATE_EPOCH=") + kEpoch;
+constexpr char kHeading[] =
+    "file,status,CO,HC,NOx,PM,CO verdict,HC verdict,NOx verdict,PM verdict,message,report\n";
+
+QString Text(const fs::path& pdf) { return PdfText(QString::fromStdString(pdf.string())); }
+
+// The fields of a CSV record line without quoted fields.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+class BatchReport : public testing::TemporaryFolder {
+protected:
+    fs::path Copy(const std::string& fixture) {
+        const fs::path file = folder() / fixture;
+        fs::copy_file(DataFile(fixture), file);
+        return file;
+    }
+};
+
+struct FixtureCase {
+    int modes;
+    const char* fixture;
+    const char* reportName;
+    int pages;
+};
+
+// Every mode count: the page count, the result line's values, the fields given, the data file's
+// name, the record's report column, and the same text as the library's report of the workbook the
+// window evaluates from the same file (SOURCE_DATE_EPOCH set for both, so that the times agree).
+TEST_F(BatchReport, EachCycleGivesTheWindowsReportBesideTheResultFile) {
+    const FixtureCase cases[] = {
+        {13, "import_13_crlf.txt", "import_13_crlf.report.pdf", 2},
+        {8, "import_8.txt", "import_8.report.pdf", 1},
+        {5, "import_5.txt", "import_5.report.pdf", 1},
+    };
+    qputenv("SOURCE_DATE_EPOCH", kEpoch);
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const fs::path input = Copy(c.fixture);
+        const BatchRun run = RunBatchProgram(
+            folder(),
+            {"--cycle", std::to_string(c.modes), "--pm", "0.12", "--report", "--report-field", "operator=张三",
+             "--report-field", "engine-model=YC6J,220", "--report-field", "remark=复检", input.string()},
+            {kEpochVariable});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.err.find("QStandardPaths"), std::string::npos) << "Qt's notes reach standard error: " << run.err;
+        ASSERT_EQ(run.out.substr(0, sizeof kHeading - 1), kHeading);
+        const std::vector<std::string> record = Fields(run.out.substr(sizeof kHeading - 1, run.out.size() - sizeof kHeading));
+        ASSERT_EQ(record.size(), 12u) << run.out;
+        const fs::path report = folder() / c.reportName;
+        EXPECT_EQ(record[11], report.string());
+        ASSERT_TRUE(fs::exists(folder() / (fs::path(c.fixture).stem().string() + ".result.txt")));
+        ASSERT_TRUE(fs::exists(report));
+
+        EXPECT_EQ(PdfPageCount(QString::fromStdString(report.string())), c.pages);
+        const QString text = Text(report);
+        for (int value = 2; value <= 5; ++value)  // CO, HC, NOx, PM as the result line gives them
+            EXPECT_TRUE(text.contains(QString::fromStdString(record[static_cast<std::size_t>(value)])))
+                << record[static_cast<std::size_t>(value)];
+        for (const char* expected : {"张三", "YC6J,220", "复检", "2023-11-14 22:13:20 UTC"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.fixture)));
+        EXPECT_GT(fs::file_size(report), 10'000u);
+
+        report::ReportHeader header;
+        header.fields[static_cast<std::size_t>(report::ReportField::Operator)] = QString::fromUtf8("张三");
+        header.fields[static_cast<std::size_t>(report::ReportField::EngineModel)] = QString::fromUtf8("YC6J,220");
+        header.fields[static_cast<std::size_t>(report::ReportField::Remark)] = QString::fromUtf8("复检");
+        header.dataFile = QString::fromUtf8(c.fixture);
+        header.created = report::ReportTime();
+        const QByteArray windows =
+            report::RenderReportPdf(report::CollectReportContent(testing::EvaluatedBook(c.modes, c.fixture, "0.12")), header);
+        const fs::path windowsFile = folder() / "window.pdf";
+        WriteBytes(windowsFile, windows.toStdString());
+        EXPECT_EQ(text, Text(windowsFile));
+    }
+    qunsetenv("SOURCE_DATE_EPOCH");
+}
+
+// A file that fails at any step, and inputs whose output files clash, get neither result nor
+// report, and their records name none; the others get both.
+TEST_F(BatchReport, AFailingFileGetsNoReport) {
+    const fs::path good = Copy("import_13_crlf.txt");
+    WriteBytes(folder() / "bad.txt", "no test data\r\n");
+    WriteBytes(folder() / "twin.txt", ReadBytes(good));
+    WriteBytes(folder() / "twin", ReadBytes(good));
+    const BatchRun run = RunBatchProgram(
+        folder(), {"--report", good.string(), (folder() / "bad.txt").string(), (folder() / "twin.txt").string(),
+                   (folder() / "twin").string()});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_TRUE(fs::exists(folder() / "import_13_crlf.report.pdf"));
+    for (const char* absent : {"bad.report.pdf", "bad.result.txt", "twin.report.pdf", "twin.result.txt"})
+        EXPECT_FALSE(fs::exists(folder() / absent)) << absent;
+    std::size_t failed = 0;
+    for (std::size_t start = sizeof kHeading - 1, end; (end = run.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::vector<std::string> record = Fields(run.out.substr(start, end - start));
+        if (record[1] == "ok") {
+            EXPECT_EQ(record.back(), (folder() / "import_13_crlf.report.pdf").string());
+        } else {
+            ++failed;
+            EXPECT_EQ(record.back(), "") << run.out;
+        }
+    }
+    EXPECT_EQ(failed, 3u) << run.out;
+}
+
+// With SOURCE_DATE_EPOCH a second run over the same folder replaces the reports with the same
+// text; a temporary report that a killed run left is removed, another file of that name kept.
+TEST_F(BatchReport, RunsWithTheSameEpochGiveTheSameReport) {
+    const fs::path input = Copy("import_8.txt");
+    const fs::path report = folder() / "import_8.report.pdf";
+    WriteBytes(folder() / ".export-0a1b2c3d.tmp", "%PDF-1.4\n% cut short");
+    WriteBytes(folder() / ".export-4e5f6071.tmp", "%PDX notes");
+    const std::vector<std::string> arguments{"--cycle", "8", "--report", "--format", "jsonl", folder().string()};
+    const BatchRun first = RunBatchProgram(folder(), arguments, {kEpochVariable});
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    EXPECT_NE(first.err.find("removed 1 temporary files"), std::string::npos) << first.err;
+    EXPECT_FALSE(fs::exists(folder() / ".export-0a1b2c3d.tmp"));
+    EXPECT_TRUE(fs::exists(folder() / ".export-4e5f6071.tmp"));
+    EXPECT_NE(first.out.find("\"report\":\"" + report.string() + "\""), std::string::npos) << first.out;
+    const QString firstText = Text(report);
+    fs::remove(report);
+    WriteBytes(report, "an older report");
+    const BatchRun second = RunBatchProgram(folder(), arguments, {kEpochVariable});
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_TRUE(firstText.contains(QStringLiteral("2023-11-14 22:13:20 UTC")));
+    EXPECT_EQ(Text(report), firstText);
+}
+
+// A wrong --report-field is a command-line error: exit status 2, one line that says why, nothing written.
+TEST_F(BatchReport, WrongReportFieldsAreCommandLineErrors) {
+    const fs::path input = Copy("import_13_crlf.txt");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reason;
+    } cases[] = {
+        {{"--report", "--report-field", "operator"}, "--report-field must be NAME=VALUE, not \"operator\""},
+        {{"--report", "--report-field", "driver=Li"},
+         "--report-field: no field \"driver\" (the fields: engine-model, engine-number, test-date, operator, "
+         "laboratory, remark)"},
+        {{"--report", "--report-field", "Operator=Li"},
+         "--report-field: no field \"Operator\" (the fields: engine-model, engine-number, test-date, operator, "
+         "laboratory, remark)"},
+        {{"--report-field", "operator=Li"}, "--report-field requires --report"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(input.string());
+        const BatchRun run = RunBatchProgram(folder(), arguments);
+        EXPECT_EQ(run.exitStatus, 2) << c.reason;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "emission-batch: " + c.reason);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(folder() / "import_13_crlf.result.txt")) << c.reason;
+    }
+}
+
+}  // namespace
+}  // namespace emission
