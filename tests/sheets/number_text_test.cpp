@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -381,6 +383,32 @@ TEST(ParseNumber, AgreesWithTheCorrectlyRoundedConversionWhileDigitsStayBelow2To
             EXPECT_THROW(ParseNumber(text), ConversionError) << text;
         } else {
             ASSERT_TRUE(SameValue(ParseNumber(text), expected)) << text;
+        }
+    }
+}
+
+// On the software path a short fraction integer / 10^k (1 <= k <= 27) is divided through the
+// truncated reciprocal of 10^k, inline, and by the software division where the reciprocal's error
+// bound leaves the rounding open. For every power: the smallest and largest integers and exact
+// quotients (multiples of 5^k), as texts with and without an exponent, against strtold. No
+// quotient is a tie itself (5^k is odd) and none rounds up to a power of two (that would take an
+// integer above 2^64).
+TEST(ParseNumber, QuotientsByEachPowerOfTenUpTo27AreTheNearestValues) {
+    auto expectNearest = [](const std::string& text) {
+        ASSERT_TRUE(SameValue(ParseNumber(text), std::strtold(text.c_str(), nullptr))) << text;
+    };
+    std::uint64_t pow5 = 1;
+    for (int k = 1; k <= 27; ++k) {
+        pow5 *= 5;
+        std::vector<std::uint64_t> integers = {1, 7, 9999999999999999999ULL, 18446744073709551615ULL, pow5,
+                                               pow5 * 3, (18446744073709551615ULL / pow5) * pow5};
+        for (const std::uint64_t n : integers) {
+            const std::string digits = std::to_string(n);
+            expectNearest(digits + "E-" + std::to_string(k));
+            if (static_cast<int>(digits.size()) <= 19 && k <= 19) {  // the plain text of up to 19 digits
+                const std::string padded = std::string(static_cast<std::size_t>(std::max(0, k + 1 - static_cast<int>(digits.size()))), '0') + digits;
+                expectNearest(padded.substr(0, padded.size() - k) + "." + padded.substr(padded.size() - k));
+            }
         }
     }
 }
