@@ -147,10 +147,12 @@ constexpr std::array<Normalized128, 2 * kMaxCoarse + 1> kCoarsePow10 = [] {
 
 constexpr std::array<Normalized128, kMaxSmallReciprocal + 1> pow10_product::kSmallReciprocalPow10 = [] {
     std::array<Normalized128, kMaxSmallReciprocal + 1> table{};
-    constexpr int kNumeratorBits = 64 * 3;  // 2^192 / 10^27 still has more than 128 bits
+    // 2^256 / 10^27 still has more than 128 bits (166), so that the top 128 are short by less
+    // than one unit. (2^192 / 10^k has fewer from 10^21 on, which left them short by up to 2^26.)
+    constexpr int kNumeratorBits = 64 * 4;
     BigUnsigned reciprocal;
-    reciprocal.words[3] = 1;
-    reciprocal.size = 4;
+    reciprocal.words[4] = 1;
+    reciprocal.size = 5;
     for (int k = 1; k <= kMaxSmallReciprocal; ++k) {
         reciprocal.DivideBy(10);  // floor(floor(x / 10^(k-1)) / 10) = floor(x / 10^k)
         Normalized128 top = reciprocal.Top128();
