@@ -4,23 +4,16 @@
 #include <bit>
 
 #include "sheets/exact_decimal.h"
+#include "sheets/pow10_product.h"
 
 namespace emission {
 
 namespace {
 
-using u128 = unsigned __int128;
+using namespace pow10_product;
 
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
-constexpr std::uint64_t kHalf64 = 0x8000000000000000ULL;  // 2^63
-
-constexpr int kExponentBias = 16383;
-
-// A normal value from its significand (top bit set) and the exponent of its last bit.
-Ext ComposeNormal(std::uint64_t significand, int exponent) {
-    return Ext::FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + kExponentBias)});
-}
 
 }  // namespace
 
@@ -46,12 +39,6 @@ std::optional<std::uint64_t> FitUnsigned64(u128 value) {
 
 // ---------------------------------------------------------------------------------------------
 // Powers of ten as 128-bit significands, for scaling by 10^s anywhere in the extended range.
-
-// A positive number significand * 2^exponent with 2^127 <= significand < 2^128.
-struct Normalized128 {
-    u128 significand;
-    int exponent;
-};
 
 constexpr int BitLength128(u128 x) {
     int length = 0;
@@ -156,15 +143,16 @@ constexpr std::array<Normalized128, 2 * kMaxCoarse + 1> kCoarsePow10 = [] {
     return table;
 }();
 
-// 10^-k for 1 <= k <= kMaxSmallReciprocal, truncated to 128 bits (short by less than one unit):
-// the divisions of short number texts, in one product instead of two.
-constexpr int kMaxSmallReciprocal = 27;
-constexpr std::array<Normalized128, kMaxSmallReciprocal + 1> kSmallReciprocalPow10 = [] {
+}  // namespace
+
+constexpr std::array<Normalized128, kMaxSmallReciprocal + 1> pow10_product::kSmallReciprocalPow10 = [] {
     std::array<Normalized128, kMaxSmallReciprocal + 1> table{};
-    constexpr int kNumeratorBits = 64 * 3;  // 2^192 / 10^27 still has more than 128 bits
+    // 2^256 / 10^27 still has more than 128 bits (166), so that the top 128 are short by less
+    // than one unit. (2^192 / 10^k has fewer from 10^21 on, which left them short by up to 2^26.)
+    constexpr int kNumeratorBits = 64 * 4;
     BigUnsigned reciprocal;
-    reciprocal.words[3] = 1;
-    reciprocal.size = 4;
+    reciprocal.words[4] = 1;
+    reciprocal.size = 5;
     for (int k = 1; k <= kMaxSmallReciprocal; ++k) {
         reciprocal.DivideBy(10);  // floor(floor(x / 10^(k-1)) / 10) = floor(x / 10^k)
         Normalized128 top = reciprocal.Top128();
@@ -173,6 +161,8 @@ constexpr std::array<Normalized128, kMaxSmallReciprocal + 1> kSmallReciprocalPow
     }
     return table;
 }();
+
+namespace {
 
 // 10^s = (P + f) * 2^q with 2^127 <= P < 2^128 and 0 <= f < 3; f = 0 for 0 <= s < 56. The
 // coarse factor is short of the truth by less than one unit and the fine factor is exact, so
@@ -210,36 +200,6 @@ std::optional<Pow10Approximation> ApproximatePow10(int s) {
     return Pow10Approximation{{(top << 1) | (static_cast<std::uint64_t>(middle) >> 63), exponent - 1}, false};
 }
 
-// A 64-bit integer times a 128-bit power of ten: N = high * 2^64 + low. With the power short by
-// f < 3 units, the true product lies in [N, N + 3 * integer), below N + 2^66.
-struct Product192 {
-    u128 high;
-    std::uint64_t low;
-};
-
-Product192 Multiply(std::uint64_t integer, u128 pow10) {
-    const u128 lowProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10);
-    const u128 highProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10 >> 64);
-    return {highProduct + (lowProduct >> 64), static_cast<std::uint64_t>(lowProduct)};
-}
-
-// Whether the kept integer of a product rounds up (to nearest, ties to even), from the dropped
-// part of the high words `fraction` against its `half`, both in units of 2^64 of the product:
-// nothing when the error bound leaves it open.
-template <typename Word>
-std::optional<bool> RoundsUp(Word fraction, Word half, bool lowWordNonzero, bool keptOdd, bool exact) {
-    if (exact)
-        return fraction > half || (fraction == half && (lowWordNonzero || keptOdd));
-    // The true dropped part lies in [fraction, fraction + 4): the low word adds less than one
-    // unit, the error less than three. Being above the product, it is past the half when the
-    // product is; a true tie lands in the undecided gap.
-    if (fraction >= half)
-        return true;
-    if (fraction + 4 <= half)
-        return false;
-    return std::nullopt;
-}
-
 // The product rounded to an integer after dropping its low `dropped` bits (68 <= dropped < 192),
 // to nearest with ties to even, when the error bound decides it; nothing otherwise.
 std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bool exact) {
@@ -247,10 +207,10 @@ std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bo
     const u128 integer = product.high >> highShift;
     const u128 fraction = product.high & ((static_cast<u128>(1) << highShift) - 1);
     const u128 half = static_cast<u128>(1) << (highShift - 1);
-    const auto up = RoundsUp(fraction, half, product.low != 0, (integer & 1) != 0, exact);
-    if (!up)
+    const Rounding rounding = RoundingOf(fraction, half, product.low != 0, (integer & 1) != 0, exact);
+    if (rounding == Rounding::kOpen)
         return std::nullopt;
-    return integer + (*up ? 1 : 0);
+    return integer + (rounding == Rounding::kUp ? 1 : 0);
 }
 
 // 5^s for 0 <= s <= 27: below 2^63, so a 64-bit significand times it fits 128 bits exactly.
@@ -291,27 +251,14 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int po
     const auto pow10 = ApproximatePow10(power10);
     if (digits == 0 || !pow10)
         return std::nullopt;
-    const int leadingZeros = std::countl_zero(digits);
-    const Product192 product = Multiply(digits << leadingZeros, pow10->value.significand);
-    // The product has 191 or 192 bits; keep 64 of them. All in 64-bit words: this runs for
-    // every parsed number on the software path.
-    const bool full = product.high >> 127 != 0;
-    const auto highLow = static_cast<std::uint64_t>(product.high);
-    auto significand = static_cast<std::uint64_t>(product.high >> (full ? 64 : 63));
-    const std::uint64_t fraction = full ? highLow : highLow & (kHalf64 - 1);
-    const auto up = RoundsUp(fraction, full ? kHalf64 : kHalf64 >> 1, product.low != 0, (significand & 1) != 0,
-                             pow10->exact);
-    if (!up)
+    const auto rounded = RoundedProduct(digits, pow10->value, pow10->exact);
+    if (!rounded)
         return std::nullopt;
-    int exponent = (full ? 128 : 127) + pow10->value.exponent - leadingZeros + power2;  // of the last bit
-    if (*up && ++significand == 0) {  // rounded up to 2^64
-        significand = kHalf64;
-        ++exponent;
-    }
+    const int exponent = rounded->exponent + power2;
     // Only normal results: a subnormal one would be rounded a second time.
     if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
         return std::nullopt;
-    return ComposeNormal(significand, exponent);
+    return ComposeNormal(rounded->significand, exponent);
 }
 
 DecimalDigits18 ToDecimalDigits18(Ext value) {

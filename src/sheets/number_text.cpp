@@ -127,16 +127,27 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
     return number;
 }
 
+// The software arithmetic's multiplication or division of ScaleExactly, out of line: its calls
+// would make every caller keep its values in saved registers, the fast way included.
+[[gnu::noinline]] Ext ScaleBySoftwareArithmetic(std::uint64_t integer, int power10) {
+    return ScaleByExactPow10(Ext::FromInteger(integer), power10);
+}
+
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
-// of the multiplication or division gives the nearest extended value. Where division is slow,
-// it goes through the 128-bit reciprocal wherever that decides the rounding: the same nearest
-// value.
+// of the multiplication or division gives the nearest extended value. Where division is slow, a
+// nonzero integer is divided through the 128-bit reciprocal of 10^-power10, inline, wherever its
+// error bound decides the rounding: the same nearest value. It gives up on the few quotients
+// within four units of a tie, which the division rounds (tests/sheets/number_text_test.cpp holds
+// them against strtold for every power).
 [[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
     if (power10 == 0)  // the multiplication by one would not change it
         return Ext::FromInteger(integer);
-    if (kSlowExtendedDivision && power10 < 0) {
-        if (const auto nearest = NearestExtendedFast(integer, power10))
-            return *nearest;
+    if constexpr (kSlowExtendedDivision) {
+        if (power10 < 0 && integer != 0) {
+            if (const auto nearest = NearestQuotientByPow10Fast(integer, -power10))
+                return *nearest;
+        }
+        return ScaleBySoftwareArithmetic(integer, power10);
     }
     return ScaleByExactPow10(Ext::FromInteger(integer), power10);
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -381,6 +383,52 @@ TEST(ParseNumber, AgreesWithTheCorrectlyRoundedConversionWhileDigitsStayBelow2To
             EXPECT_THROW(ParseNumber(text), ConversionError) << text;
         } else {
             ASSERT_TRUE(SameValue(ParseNumber(text), expected)) << text;
+        }
+    }
+}
+
+// On the software path a short fraction integer / 10^k (1 <= k <= 27) is divided through the
+// truncated reciprocal of 10^k, inline, and by the software division where the reciprocal's error
+// bound leaves the rounding open. For every power: the smallest and largest integers, exact
+// quotients (multiples of 5^k), and quotients next to a tie, as texts with and without an
+// exponent, against strtold. No quotient is a tie itself (5^k is odd) and none rounds up to a
+// power of two (that would take an integer above 2^64). The reciprocal leaves a quotient open
+// only within about 1.6 units of 5^27 of a tie, so the near ties are integers n below 2^64 with
+// n * 2^s = (5^27 +- 1) / 2 modulo 5^27, some of which it leaves open; two of the others,
+// 8930413224313367611E-27 and twice it, were rounded down while the reciprocals of 10^21 to
+// 10^27 were short by more than the bound.
+TEST(ParseNumber, QuotientsByEachPowerOfTenUpTo27AreTheNearestValues) {
+    using u128 = unsigned __int128;
+    auto expectNearest = [](const std::string& text) {
+        ASSERT_TRUE(SameValue(ParseNumber(text), std::strtold(text.c_str(), nullptr))) << text;
+    };
+    std::uint64_t pow5 = 1;
+    for (int k = 1; k <= 27; ++k) {
+        pow5 *= 5;
+        std::vector<std::uint64_t> integers = {1, 7, 9999999999999999999ULL, 18446744073709551615ULL, pow5,
+                                               pow5 * 3, (18446744073709551615ULL / pow5) * pow5};
+        if (k == 27) {
+            const u128 modulus = pow5;
+            const u128 inverseOf2 = (modulus + 1) / 2;
+            u128 inverse = 1;  // of 2^s
+            int open = 0;
+            for (int s = 0; s < 140; ++s, inverse = inverse * inverseOf2 % modulus) {
+                for (const u128 nearTie : {(modulus - 1) / 2, (modulus + 1) / 2}) {
+                    for (u128 n = nearTie * inverse % modulus; n >> 64 == 0; n += modulus) {
+                        integers.push_back(static_cast<std::uint64_t>(n));
+                        open += NearestQuotientByPow10Fast(static_cast<std::uint64_t>(n), k) ? 0 : 1;
+                    }
+                }
+            }
+            EXPECT_GT(open, 0);
+        }
+        for (const std::uint64_t n : integers) {
+            const std::string digits = std::to_string(n);
+            expectNearest(digits + "E-" + std::to_string(k));
+            if (static_cast<int>(digits.size()) <= 19 && k <= 19) {  // the plain text of up to 19 digits
+                const std::string padded = std::string(static_cast<std::size_t>(std::max(0, k + 1 - static_cast<int>(digits.size()))), '0') + digits;
+                expectNearest(padded.substr(0, padded.size() - k) + "." + padded.substr(padded.size() - k));
+            }
         }
     }
 }
