@@ -45,7 +45,6 @@ const char* FileWriteStepText(FileWriteError::Step step);
 // full disk still leaves the old file as it was.
 void WriteLinesFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
-#ifndef _WIN32
 // The complete new text of a file, written to a temporary file beside it but neither flushed to
 // the disk nor in the file's place yet; CommitLinesFiles does both. Removed again unless
 // committed.
@@ -93,6 +92,5 @@ std::optional<PendingLinesFile> PrepareNewLinesFile(const std::filesystem::path&
 // cannot be flushed or put in place stays as it was, and `failed` gets its index and the error.
 void CommitLinesFiles(std::vector<PendingLinesFile>& files,
                       const std::function<void(std::size_t, const FileWriteError&)>& failed);
-#endif
 
 }  // namespace emission
