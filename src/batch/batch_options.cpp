@@ -38,6 +38,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "its name, and its record follows. Exit status: 0 when every file succeeded, 1 when any failed, 2 "
         "for a wrong command line.",
         "emission-batch");
+    app.allow_windows_style_options(false);  // on Windows too, "/data/x.txt" names a file, not an option
     app.set_version_flag("--version", "emission-batch " EMISSION_VERSION);
     app.add_option("FILE", options.files, "data file or folder of data files")->required()->type_name("");
     app.add_option("--cycle", options.cycle, "test cycle: 13, 8 or 5 modes (default 13)")
