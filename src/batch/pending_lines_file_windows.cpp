@@ -83,12 +83,21 @@ bool FlushToDisk(const fs::path& temporary) {
     return file.isOpen() && FlushFileBuffers(file.get());
 }
 
-// Puts the flushed temporary file in the target's place; an existing target keeps its attributes.
+// Puts the flushed temporary file in the target's place. An existing file keeps its attributes,
+// which are set again afterwards, as Wine's ReplaceFileW does not carry them over; a folder of
+// that name is never replaced.
 bool TakePlace(const fs::path& temporary, const fs::path& target) {
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                            nullptr);
-    return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return false;
+    SetFileAttributesW(target.c_str(), attributes);
+    return true;
 }
 
 // A file that may exist is looked at before its commit; an existing one that may not be written
