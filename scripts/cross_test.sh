@@ -37,7 +37,8 @@ windows_separators_to_slashes() {
 }
 
 # cross_build_and_test <name> <parts> [cmake options...]: <parts> is "core" for the core and its
-# tests, "batch" for emission-batch with them, "all" for the window and emission-batch.
+# tests, "batch" for emission-batch with them, "all" for the window and emission-batch. Tests
+# whose names match $skipped_tests, where set, are left out.
 cross_build_and_test() {
   local name=$1 parts=$2
   shift 2
@@ -52,7 +53,7 @@ cross_build_and_test() {
   cmake --build "$dir"
   echo "-- $name: tests"
   rm -rf "$dir/tests/cross/runs" "$dir/tests/cross/batch-runs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${skipped_tests:+-E "$skipped_tests"}
   echo "-- $name: compute runs and number texts against the native build"
   same_bytes "$name" "$native_runs" "$dir/tests/cross/runs"
   if [ "$parts" != core ]; then
@@ -72,6 +73,10 @@ if [[ " $targets " == *" windows-"* ]] && [ ! -d "$WINEPREFIX" ]; then
   /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 fi
 
+# The window tests that start a probe program through QProcess: Qt 6.4 starts it with
+# clone(CLONE_PIDFD), which qemu-user 7.2 refuses, so they cannot run under it.
+qprocess_tests='^(DialogLanguage|ScaledScreen)\.'
+
 toolchain() {
   echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/$1.cmake" "-DEMISSION_GTEST_SOURCE_DIR=$googletest"
 }
@@ -80,7 +85,7 @@ for target in $targets; do
   case $target in
     native-soft) cross_build_and_test native-soft core -DEMISSION_SOFT_EXTENDED=ON ;;
     # shellcheck disable=SC2046
-    arm64) cross_build_and_test arm64 all $(toolchain aarch64-linux-gnu) ;;
+    arm64) skipped_tests=$qprocess_tests cross_build_and_test arm64 all $(toolchain aarch64-linux-gnu) ;;
     # shellcheck disable=SC2046
     windows-x87) cross_build_and_test windows-x87 batch $(toolchain x86_64-w64-mingw32) -DEMISSION_SOFT_EXTENDED=OFF ;;
     # shellcheck disable=SC2046
