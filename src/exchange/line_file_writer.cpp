@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <random>
@@ -16,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+#include "exchange/temporary_file_name.h"
 
 namespace emission {
 
@@ -110,9 +110,7 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& folder) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            char name[48];
-            std::snprintf(name, sizeof name, ".export-%ld-%08x.tmp", static_cast<long>(::getpid()), NextNameNumber());
-            path_ = folder / name;
+            path_ = folder / TemporaryFileName(static_cast<unsigned long>(::getpid()), NextNameNumber());
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode);
             if (descriptor_ >= 0 || errno != EEXIST)
                 break;
@@ -486,35 +484,14 @@ void RunOnThreads(std::size_t count, const std::function<void()>& work) {
         other.join();
 }
 
-// How every export file begins: "试验数据：" in code page 936, then CR LF.
-constexpr char kExportStart[] = "\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA\r\n";
-
-bool AllHex(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
-// ".export-<pid>-<8 hex>.tmp" of a process that has ended, or ".export-<8 hex>.tmp" of an older
-// version, which named no process.
+// A writer's temporary file of a process that has ended, or of an older version, which named no
+// process.
 bool IsLeftoverTemporaryName(std::string_view name) {
-    constexpr std::string_view kStart = ".export-", kEnd = ".tmp";
-    if (!name.starts_with(kStart) || !name.ends_with(kEnd))
-        return false;
-    name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
-    if (name.size() == 8)
-        return AllHex(name);
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash > 10 || name.size() - dash - 1 != 8 ||
-        !AllHex(name.substr(dash + 1)))
-        return false;
-    long process = 0;
-    for (const char c : name.substr(0, dash)) {
-        if (c < '0' || c > '9')
-            return false;
-        process = process * 10 + (c - '0');
-    }
+    const std::optional<long> process = TemporaryFileProcess(name);
     // Only a process that does not exist any more; one that runs (or that this user may not
     // signal) may still be writing.
-    return process != ::getpid() && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+    return process && (*process < 0 || (*process != ::getpid() && ::kill(static_cast<pid_t>(*process), 0) != 0 &&
+                                        errno == ESRCH));
 }
 
 }  // namespace
@@ -651,9 +628,9 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
         if (!opened.isOpen() || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
             status.st_uid != ::geteuid())
             continue;
-        char start[sizeof kExportStart - 1] = {};
+        char start[kExportStartBytes] = {};
         const ssize_t count = ::read(opened.get(), start, sizeof start);
-        if (count < 0 || std::string_view(kExportStart, static_cast<std::size_t>(count)) != std::string_view(start, static_cast<std::size_t>(count)))
+        if (count < 0 || !BeginsAsExportText(std::string_view(start, static_cast<std::size_t>(count))))
             continue;
         if (::unlink(path.c_str()) == 0)
             ++removed;
