@@ -76,6 +76,10 @@ fi
 # The window tests that start a probe program through QProcess: Qt 6.4 starts it with
 # clone(CLONE_PIDFD), which qemu-user 7.2 refuses, so they cannot run under it.
 qprocess_tests='^(DialogLanguage|ScaledScreen)\.'
+# The batch tests that run the program under a limit on processes or virtual memory: qemu-user
+# starts threads of its own and reserves address space before the program runs, so under these
+# limits the emulator itself cannot start.
+emulator_limit_tests='^BatchUnderLimits\.(FewThreads|LittleMemory)'
 
 toolchain() {
   echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/$1.cmake" "-DEMISSION_GTEST_SOURCE_DIR=$googletest"
@@ -85,7 +89,7 @@ for target in $targets; do
   case $target in
     native-soft) cross_build_and_test native-soft core -DEMISSION_SOFT_EXTENDED=ON ;;
     # shellcheck disable=SC2046
-    arm64) skipped_tests=$qprocess_tests cross_build_and_test arm64 all $(toolchain aarch64-linux-gnu) ;;
+    arm64) skipped_tests="$qprocess_tests|$emulator_limit_tests" cross_build_and_test arm64 all $(toolchain aarch64-linux-gnu) ;;
     # shellcheck disable=SC2046
     windows-x87) cross_build_and_test windows-x87 batch $(toolchain x86_64-w64-mingw32) -DEMISSION_SOFT_EXTENDED=OFF ;;
     # shellcheck disable=SC2046
