@@ -36,6 +36,9 @@ TEST_PACKAGES+=(
   g++-mingw-w64-x86-64 wine64
   googletest
 )
+# The window and emission-batch for ARM64 (scripts/cross_test.sh): Debian's ARM64 Qt and
+# fontconfig, installed beside the native ones once the ARM64 architecture has been added.
+TEST_PACKAGES+=(qt6-base-dev:arm64 libfontconfig-dev:arm64)
 
 emission_missing_packages() {
   local package
@@ -52,6 +55,12 @@ emission_install_missing() {
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   echo "Installing missing packages: $missing"
+  # A package of another architecture ("name:arm64") needs that architecture added first.
+  local architecture
+  for architecture in $(sed -n 's/^[^:]*:\(.*\)$/\1/p' <<<"$missing" | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+      "${sudo[@]}" dpkg --add-architecture "$architecture"
+  done
   "${sudo[@]}" apt-get update -q
   # shellcheck disable=SC2086
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends $missing

@@ -20,7 +20,9 @@ echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMISSION_SANITIZE=ON \
   -DEMISSION_BUILD_UI=OFF -DEMISSION_BENCH=OFF >/dev/null
 cmake --build build-sanitize
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+# Left to the normal build: the batch runs under a limit on processes or virtual memory, as the
+# sanitizers reserve terabytes of address space and LeakSanitizer starts a thread of its own at exit.
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^BatchUnderLimits\.(FewThreads|LittleMemory)'
 
 echo "== fuzzers"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_FUZZ=ON \

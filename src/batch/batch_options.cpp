@@ -140,6 +140,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "\"verdicts\": {...}, \"message\"} (and \"report\" with --report). A file name that is not valid UTF-8 shows its bad bytes as "
         "U+FFFD in \"file\" and adds \"file_bytes\": the name's bytes in lower-case hex (\"x\\xff.txt\" gives "
         "\"file_bytes\":\"78ff2e747874\"). CSV records write names as their bytes.");
+    app.allow_windows_style_options(false);  // on Windows too, "/data/x.txt" names a file, not an option
     app.set_version_flag("--version", "emission-batch " EMISSION_VERSION);
     app.add_option("FILE", options.files, "data file or folder of data files")->required()->type_name("");
     app.add_option("--cycle", options.cycle, "test cycle: 13, 8 or 5 modes (default 13)")

@@ -113,7 +113,7 @@ bool MakeOutputFolder(const std::filesystem::path& folder, std::FILE* progress) 
     if (!error && std::filesystem::is_directory(folder, error))
         return true;
     const std::string reason = error ? error.message() : "a file of that name is there";
-    std::fprintf(progress, "emission-batch: cannot create the output folder \"%s\": %s\n", folder.c_str(), reason.c_str());
+    std::fprintf(progress, "emission-batch: cannot create the output folder \"%s\": %s\n", folder.string().c_str(), reason.c_str());
     return false;
 }
 

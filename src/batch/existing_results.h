@@ -21,8 +21,8 @@ public:
 
 private:
     struct Folder {
-        std::string path;                  // as the files' paths begin, without the last separator
-        std::vector<std::uint64_t> names;  // hashes of the entries' names, sorted
+        std::filesystem::path::string_type path;  // as the files' paths begin, without the last separator
+        std::vector<std::uint64_t> names;         // hashes of the entries' names, sorted
     };
     std::vector<Folder> folders_;
 };

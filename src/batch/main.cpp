@@ -4,11 +4,18 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);  // records end their lines with "\n" alone, as elsewhere
+#endif
     const emission::batch::ParsedCommandLine command = emission::batch::ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (!command.options)
         return command.exitStatus;

@@ -11,7 +11,7 @@ ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settin
     std::unordered_map<std::string, std::size_t> firstOf;   // result file -> the first input that has it
     for (std::size_t input = 0; input < inputs.size(); ++input) {
         const fs::path result = ResultFilePath(inputs.path(input), settings);
-        const std::string written = result.parent_path().native();
+        const std::string written = result.parent_path().string();
         auto folder = realFolders.find(written);
         if (folder == realFolders.end()) {
             std::error_code unresolved;
@@ -21,7 +21,7 @@ ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settin
             folder = realFolders.emplace(written, real).first;
             folders_.push_back(real);
         }
-        const std::string file = (folder->second / result.filename()).native();
+        const std::string file = (folder->second / result.filename()).string();
         const auto [first, isFirst] = firstOf.emplace(file, input);
         if (isFirst)
             continue;

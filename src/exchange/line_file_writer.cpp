@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <random>
@@ -17,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+#include "exchange/temporary_file_name.h"
 
 namespace emission {
 
@@ -111,9 +111,7 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& folder) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            char name[48];
-            std::snprintf(name, sizeof name, ".export-%ld-%08x.tmp", static_cast<long>(::getpid()), NextNameNumber());
-            path_ = folder / name;
+            path_ = folder / TemporaryFileName(static_cast<unsigned long>(::getpid()), NextNameNumber());
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode);
             if (descriptor_ >= 0 || errno != EEXIST)
                 break;
@@ -486,43 +484,14 @@ void RunOnThreads(std::size_t count, const std::function<void()>& work) {
         other.join();
 }
 
-// How the files this writer is given begin: an export file with "试验数据：" in code page 936,
-// then CR LF; a test report with a PDF's header.
-constexpr std::array<std::string_view, 2> kWrittenStarts{"\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA\r\n", "%PDF-"};
-constexpr std::size_t kLongestStart = 12;
-
-// Whether the bytes read from a file's start are empty or the beginning of one of kWrittenStarts.
-bool BeginsAsWritten(std::string_view read) {
-    return std::any_of(kWrittenStarts.begin(), kWrittenStarts.end(),
-                       [read](std::string_view start) { return start.starts_with(read.substr(0, start.size())); });
-}
-
-bool AllHex(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
-// ".export-<pid>-<8 hex>.tmp" of a process that has ended, or ".export-<8 hex>.tmp" of an older
-// version, which named no process.
+// A writer's temporary file of a process that has ended, or of an older version, which named no
+// process.
 bool IsLeftoverTemporaryName(std::string_view name) {
-    constexpr std::string_view kStart = ".export-", kEnd = ".tmp";
-    if (!name.starts_with(kStart) || !name.ends_with(kEnd))
-        return false;
-    name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
-    if (name.size() == 8)
-        return AllHex(name);
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash > 10 || name.size() - dash - 1 != 8 ||
-        !AllHex(name.substr(dash + 1)))
-        return false;
-    long process = 0;
-    for (const char c : name.substr(0, dash)) {
-        if (c < '0' || c > '9')
-            return false;
-        process = process * 10 + (c - '0');
-    }
+    const std::optional<long> process = TemporaryFileProcess(name);
     // Only a process that does not exist any more; one that runs (or that this user may not
     // signal) may still be writing.
-    return process != ::getpid() && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+    return process && (*process < 0 || (*process != ::getpid() && ::kill(static_cast<pid_t>(*process), 0) != 0 &&
+                                        errno == ESRCH));
 }
 
 }  // namespace
@@ -669,9 +638,9 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
         if (!opened.isOpen() || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
             status.st_uid != ::geteuid())
             continue;
-        char start[kLongestStart] = {};
+        char start[kExportStartBytes] = {};
         const ssize_t count = ::read(opened.get(), start, sizeof start);
-        if (count < 0 || !BeginsAsWritten(std::string_view(start, static_cast<std::size_t>(count))))
+        if (count < 0 || !BeginsAsWrittenFile(std::string_view(start, static_cast<std::size_t>(count))))
             continue;
         if (::unlink(path.c_str()) == 0)
             ++removed;

@@ -59,7 +59,6 @@ void WriteWholeFile(const std::filesystem::path& file, const std::string& bytes)
 // What an in-place rewrite adds to the file's name for its complete copy.
 inline constexpr const char* kRewriteCopySuffix = ".new";
 
-#ifndef _WIN32
 // The complete new text of a file, written to a temporary file beside it but neither flushed to
 // the disk nor in the file's place yet; CommitLinesFiles does both. Removed again unless
 // committed.
@@ -121,17 +120,19 @@ void CommitLinesFiles(std::vector<PendingLinesFile>& files,
 // The threads CommitLinesFiles puts files in place with (the calling thread among them), each
 // holding one file open at a time: CommitPlacingThreadsFor the open-file limit, or only the
 // calling thread under a limit on virtual memory (ulimit -v), where each thread's stack takes
-// address space that the work needs more. The limits as they are at the first call.
+// address space that the work needs more. The limits as they are at the first call. (Windows:
+// always the calling thread alone.)
 std::size_t CommitPlacingThreads();
-// 16, or an eighth of the open-file limit where that is less, at least 1.
+// 16, or an eighth of the open-file limit where that is less, at least 1. (Windows: 1.)
 std::size_t CommitPlacingThreadsFor(std::size_t openFileLimit);
 
 // Removes from `folder` the temporary files of this writer that interrupted runs left behind
 // (killed before the file took its place): only regular files of this user named
 // ".export-<process id>-<8 hex digits>.tmp" whose process is no longer running (or, from older
 // versions, ".export-<8 hex digits>.tmp"), and whose contents are empty or begin as an export
-// file or a PDF document (a test report) does. Returns how many were removed.
+// file or a PDF document (a test report) does. Returns how many were removed. (Windows: the same
+// names and contents, of any owner this user may delete files of;
+// src/batch/pending_lines_file_windows.cpp.)
 std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
-#endif
 
 }  // namespace emission

@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <memory>
+#include <process.h>
 #include <random>
 #include <sys/stat.h>
+
+#include "exchange/temporary_file_name.h"
 
 // Windows: the text always goes to a temporary file beside the target first, which then takes the
 // target's place with the replaced file's permission bits (its other links and access lists are
@@ -56,9 +59,7 @@ public:
         std::random_device seed;
         std::mt19937 random(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            char name[32];
-            std::snprintf(name, sizeof name, ".export-%08x.tmp", static_cast<unsigned>(random()));
-            path_ = target.parent_path() / name;
+            path_ = target.parent_path() / TemporaryFileName(static_cast<unsigned long>(_getpid()), static_cast<unsigned>(random()));
             handle_ = CreateNewFile(path_);
             if (handle_ || errno != EEXIST)
                 break;

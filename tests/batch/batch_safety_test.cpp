@@ -115,6 +115,19 @@ bool WaitUntil(const std::function<bool()>& ready) {
     return false;
 }
 
+// Whether the process has a file open in `folder` (an unnamed file there included).
+bool HasFileOpenIn(pid_t process, const fs::path& folder) {
+    const std::string prefix = fs::canonical(folder).string() + "/";
+    std::error_code error;
+    for (fs::directory_iterator entry("/proc/" + std::to_string(process) + "/fd", error);
+         !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        std::error_code gone;
+        if (fs::read_symlink(entry->path(), gone).string().starts_with(prefix))
+            return true;
+    }
+    return false;
+}
+
 class BatchSafety : public testing::TemporaryFolder {
 protected:
     void TearDown() override {
@@ -469,7 +482,9 @@ TEST_F(BatchSafety, RecordsOfFinishedFilesGoOutBeforeTheStop) {
     fs::create_directory(out);
     const fs::path records = folder() / "records";
     const StartedBatch run = StartBatch({"--jobs", "1", "--out", out.string(), inputs.string()}, records, folder() / "err");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The signal goes once the run has begun on the files (a result file waits open in `out`), not
+    // while the program (or an emulator running it) is still starting.
+    EXPECT_TRUE(WaitUntil([&] { return HasFileOpenIn(run.pid, out); })) << "no result file begun";
     ::kill(run.pid, SIGINT);
     const int status = WaitFor(run.pid);
     const std::size_t recordCount = Lines(ReadBytes(records)).size() - 1;

@@ -14,50 +14,16 @@
 #include "exchange/line_file_writer.h"
 #include "sheets/number_text.h"
 #include "sheets/startup_contents.h"
-#include "split_mix.h"
+#include "sheet_texts.h"
 
 namespace {
 
 using namespace emission;
+using cross::Draws;
+using cross::DecimalText;
 
 constexpr int kRuns = 400;
 constexpr int kNumberTexts = 20000;
-
-// Draws that are the same on every target.
-class Draws {
-public:
-    explicit Draws(std::uint64_t seed) : random_(seed) {}
-    int Below(int bound) { return static_cast<int>(random_.Next() % static_cast<std::uint64_t>(bound)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-
-private:
-    SplitMix64 random_;
-};
-
-// A decimal text of the kind typed into a sheet: an integer part in [low, high], a few decimals,
-// now and then more digits than the format holds; one in `unusualOneIn` has an exponent that
-// leads far out, to the edge of the range or beyond it.
-std::string DecimalText(Draws& draws, int low, int high, char separator, int unusualOneIn) {
-    const int integer = draws.Between(low, high);
-    std::string text;
-    if (integer >= 0 && draws.Below(12) == 0)
-        text += '-';
-    text += std::to_string(integer);
-    const int decimals = draws.Below(6) == 0 ? draws.Between(10, 24) : draws.Below(6);
-    if (decimals > 0) {
-        text += separator;
-        for (int i = 0; i < decimals; ++i)
-            text += static_cast<char>('0' + draws.Below(10));
-    }
-    if (draws.Below(unusualOneIn) != 0)
-        return text;
-    switch (draws.Below(4)) {
-        case 0: return text + "E" + std::to_string(draws.Between(-400, 400));
-        case 1: return text + "e-" + std::to_string(draws.Between(4900, 4960));
-        case 2: return text + "E" + std::to_string(draws.Between(300, 320));
-        default: return "0";
-    }
-}
 
 Workbook RandomBook(Draws& draws) {
     Workbook book;
@@ -72,17 +38,12 @@ Workbook RandomBook(Draws& draws) {
     book.state.HcBasis = draws.Below(3);
     book.state.NoxBasis = draws.Below(3);
     book.state.PmText = draws.Below(3) == 0 ? "" : DecimalText(draws, 0, 1, book.DecimalSeparator, 10);
-    struct Range {
-        int low, high;
-    };
-    // Bh, Gah, T, Pa, PHI, CO, HC, NOX, P, WF
-    static constexpr Range kRanges[] = {{1, 90},   {100, 1200}, {-30, 60}, {900, 1100}, {0, 100},
-                                        {0, 2000}, {0, 800},    {0, 3000}, {0, 300},    {0, 0}};
     const char separator = book.DecimalSeparator;
     for (int col = 1; col <= modeCount; ++col)
-        for (int row = 1; row <= 10; ++row)
-            book.StringGrid1.setText(
-                col, row, DecimalText(draws, kRanges[row - 1].low, kRanges[row - 1].high, separator, 1000));
+        for (int row = 1; row <= 10; ++row) {
+            const cross::ValueRange range = cross::kDataRowRanges[row - 1];
+            book.StringGrid1.setText(col, row, DecimalText(draws, range.low, range.high, separator, 1000));
+        }
     return book;
 }
 

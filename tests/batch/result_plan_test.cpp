@@ -1,0 +1,61 @@
+#include "batch/result_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../exchange/test_files.h"
+
+namespace emission::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::WriteBytes;
+
+class ResultPlanTest : public testing::TemporaryFolder {
+protected:
+    EvaluationSettings Settings() const {
+        EvaluationSettings settings;
+        settings.workingFolder = folder();
+        return settings;
+    }
+    bool Names(const std::string& clash, const fs::path& other) const {
+        return clash.find("\"" + other.string() + "\"") != std::string::npos;
+    }
+};
+
+TEST_F(ResultPlanTest, InputsWithOneResultFileInTheOutputFolderNameEachOther) {
+    for (const char* name : {"d1/r.txt", "d2/r.txt", "d2/s.txt"}) {
+        fs::create_directories((folder() / name).parent_path());
+        WriteBytes(folder() / name, "");
+    }
+    EvaluationSettings settings = Settings();
+    settings.outFolder = folder() / "out";
+    fs::create_directory(*settings.outFolder);
+    const InputList inputs({(folder() / "d1/r.txt").string(), (folder() / "d2/r.txt").string(),
+                            (folder() / "d2/s.txt").string()});
+    const ResultPlan plan(inputs, settings);
+    EXPECT_TRUE(Names(plan.clash(0), inputs.path(1))) << plan.clash(0);
+    EXPECT_TRUE(Names(plan.clash(1), inputs.path(0))) << plan.clash(1);
+    EXPECT_EQ(plan.clash(2), "");
+    ASSERT_EQ(plan.folders().size(), 1u);
+    EXPECT_TRUE(fs::equivalent(plan.folders()[0], *settings.outFolder));
+}
+
+TEST_F(ResultPlanTest, ANameWithAndWithoutTxtAndAFileNamedTwiceClash) {
+    for (const char* name : {"a.txt", "a", "b.txt", "c.txt"})
+        WriteBytes(folder() / name, "");
+    const InputList inputs({(folder() / "a.txt").string(), (folder() / "a").string(), (folder() / "b.txt").string(),
+                            (folder() / "c.txt").string(), (folder() / "c.txt").string()});
+    const ResultPlan plan(inputs, Settings());
+    EXPECT_TRUE(Names(plan.clash(0), inputs.path(1))) << plan.clash(0);
+    EXPECT_TRUE(Names(plan.clash(1), inputs.path(0))) << plan.clash(1);
+    EXPECT_EQ(plan.clash(2), "");
+    for (const std::size_t twice : {3u, 4u})
+        EXPECT_NE(plan.clash(twice).find("named more than once"), std::string::npos) << plan.clash(twice);
+}
+
+}  // namespace
+}  // namespace emission::batch
