@@ -114,22 +114,21 @@ void DrawGasBar(Canvas& canvas, const QRectF& group, const GasContributions& gas
         canvas.line(barLeft, y(stacked), barLeft + barWidth, y(stacked), Qt::white, 0.15);
     }
 
+    // The limit's line first, so that the labels of the modes stand on paper in front of it; its
+    // value is written below the plot, beside the gas's name.
+    const double limitY = y(result.limit);
+    canvas.line(group.x() + 1, limitY, group.right() - 1, limitY, kLimitColour, 0.3, Qt::DashLine);
+
     const QFont small = Canvas::Font(kSmallFont);
     const double labelHeight = 2.6;
     SpreadLabels(labels, labelHeight, y(0) - labelHeight / 2);
     for (const ModeLabel& label : labels) {
         canvas.line(barLeft + barWidth, label.y, barLeft + barWidth + 1.2, label.y, kFrameColour, 0.15);
-        canvas.text(QRectF(barLeft + barWidth + 1.5, label.y - labelHeight / 2, group.right() - barLeft - barWidth - 1.5,
-                           labelHeight),
-                    Qt::AlignLeft | Qt::AlignVCenter, label.text, small);
+        const QRectF text(barLeft + barWidth + 1.5, label.y - labelHeight / 2, canvas.textWidth(small, label.text) + 0.4,
+                          labelHeight);
+        canvas.box(text, Qt::white);
+        canvas.text(text, Qt::AlignLeft | Qt::AlignVCenter, label.text, small);
     }
-
-    const double limitY = y(result.limit);
-    canvas.line(group.x() + 1, limitY, group.right() - 1, limitY, kLimitColour, 0.3, Qt::DashLine);
-    canvas.text(QRectF(group.x() + 1, limitY - 2.8, group.width() - 2, 2.6), Qt::AlignRight | Qt::AlignVCenter,
-                QStringLiteral("限值 %1").arg(QString::fromLatin1(result.limitText.data(),
-                                                                 static_cast<qsizetype>(result.limitText.size()))),
-                small, kLimitColour);
     canvas.text(QRectF(barLeft - 4, y(std::max(positive, 0.0)) - 3.2, barWidth + 8, 3), Qt::AlignCenter,
                 DecodeGbk(result.valueText), Canvas::Font(kSmallFont, true));
 }
@@ -147,8 +146,14 @@ void DrawContributionChart(Canvas& canvas, const QRectF& frame, const ReportCont
         const auto result = std::find_if(content.limits.begin(), content.limits.end(),
                                          [&](const LimitResult& r) { return r.quantity == contributions.gas; });
         DrawGasBar(canvas, group, contributions, *result);
-        canvas.text(QRectF(group.x(), plot.bottom() + 1, 2.5 + 7.0 + 2.5 * 2, 4.5), Qt::AlignCenter,
-                    GasName(contributions.gas), Canvas::Font(7.5, true));
+        constexpr double kNameWidth = 2.5 + 7.0 + 2.5 * 2;
+        canvas.text(QRectF(group.x(), plot.bottom() + 1, kNameWidth, 4.5), Qt::AlignCenter, GasName(contributions.gas),
+                    Canvas::Font(7.5, true));
+        canvas.text(QRectF(group.x() + kNameWidth, plot.bottom() + 1, group.width() - kNameWidth, 4.5),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    QStringLiteral("限值 %1").arg(QString::fromLatin1(result->limitText.data(),
+                                                                     static_cast<qsizetype>(result->limitText.size()))),
+                    Canvas::Font(kSmallFont), kLimitColour);
     }
 }
 
