@@ -88,11 +88,15 @@ fs::path OutputStem(const fs::path& input, const EvaluationSettings& settings) {
 }  // namespace
 
 fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& settings) {
-    return ExportFilePath(settings.workingFolder / (OutputStem(input, settings).native() + ".result"));
+    fs::path stem = OutputStem(input, settings);
+    stem += ".result";
+    return ExportFilePath(settings.workingFolder / stem);
 }
 
 fs::path ReportFilePath(const fs::path& input, const EvaluationSettings& settings) {
-    return OutputStem(input, settings).native() + ".report.pdf";
+    fs::path stem = OutputStem(input, settings);
+    stem += ".report.pdf";
+    return stem;
 }
 
 fs::path ReportTargetPath(const fs::path& input, const EvaluationSettings& settings) {

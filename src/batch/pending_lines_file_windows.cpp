@@ -48,14 +48,19 @@ unsigned NextNameNumber() {
     return static_cast<unsigned>(random());
 }
 
-// Writes the lines, each followed by CR LF, to a new temporary file in the target's folder and
-// closes it; returns its path. Errors name the file as the user gave it (`shown`).
-fs::path WriteTemporary(const fs::path& target, const std::vector<std::string>& lines, const fs::path& shown) {
+// The lines, each followed by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line;
         text += kLineBreak;
     }
+    return text;
+}
+
+// Writes the text to a new temporary file in the target's folder and closes it; returns its path.
+// Errors name the file as the user gave it (`shown`).
+fs::path WriteTemporary(const fs::path& target, const std::string& text, const fs::path& shown) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path temporary = target.parent_path() / TemporaryFileName(GetCurrentProcessId(), NextNameNumber());
         Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -176,17 +181,25 @@ void PendingLinesFile::release() {
         DeleteFileW(fs::path(std::exchange(temporary_, std::string())).c_str());
 }
 
-std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+std::optional<PendingLinesFile> PrepareWholeFile(const fs::path& file, const std::string& bytes) {
     const fs::path shown = fs::absolute(file);
     CheckWritable(shown, shown);
-    return PendingLinesFile(WriteTemporary(shown, lines, shown), -1, shown, shown, 0);
+    return PendingLinesFile(WriteTemporary(shown, bytes, shown), -1, shown, shown, 0);
 }
 
 // A file of that name that has appeared before the commit is replaced, as with a named temporary
 // file elsewhere.
-std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+std::optional<PendingLinesFile> PrepareNewWholeFile(const fs::path& file, const std::string& bytes) {
     const fs::path shown = fs::absolute(file);
-    return PendingLinesFile(WriteTemporary(shown, lines, shown), -1, shown, shown, 0);
+    return PendingLinesFile(WriteTemporary(shown, bytes, shown), -1, shown, shown, 0);
+}
+
+std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    return PrepareWholeFile(file, JoinLines(lines));
+}
+
+std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    return PrepareNewWholeFile(file, JoinLines(lines));
 }
 
 void CommitLinesFiles(std::vector<PendingLinesFile>& files,
