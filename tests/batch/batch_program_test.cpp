@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_export.h"
 #include "batch/locale_decimal_separator.h"
 #include "batch_process.h"
 #include "calc/compute_run.h"
@@ -24,26 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DataFile;
+using testing::ExpectedExport;
+using testing::kCsvHeading;
 using testing::ReadBytes;
 using testing::RunBatchProgram;
 using testing::WriteBytes;
 
 constexpr char kImportNotice[] = "请注意你的数据文件是否规范！";
 constexpr char kComputeError[] = "请确认数据的准确性！\r请重新输入数据.";
-constexpr char kCsvHeading[] = "file,status,CO,HC,NOx,PM,CO verdict,HC verdict,NOx verdict,PM verdict,message\n";
-
-// The export file of a 13-mode data file with start-up settings, built by the core as the window
-// builds it.
-std::string ExpectedExport(const fs::path& dataFile) {
-    Workbook book;
-    FillStartupContents(book);
-    ImportTestData(book, dataFile);
-    ComputeResultSheet(book);
-    std::string bytes;
-    for (const std::string& line : BuildExportLines(book))
-        bytes += line + "\r\n";
-    return bytes;
-}
 
 // The 13-mode fixture with one field replaced.
 std::string FixtureWith(const std::string& field, const std::string& replacement) {

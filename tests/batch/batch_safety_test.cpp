@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "expected_export.h"
 #include "batch_process.h"
 #include "calc/compute_run.h"
 #include "exchange/export_text.h"
@@ -35,23 +36,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DataFile;
+using testing::ExpectedExport;
+using testing::kCsvHeading;
 using testing::ReadBytes;
 using testing::RunBatchProgram;
 using testing::WriteBytes;
 
-constexpr char kCsvHeading[] = "file,status,CO,HC,NOx,PM,CO verdict,HC verdict,NOx verdict,PM verdict,message\n";
 constexpr char kGood[] = ",ok,0.8937,0.1003,4.9186,,passes,passes,passes,,";
-
-std::string ExpectedExport(const fs::path& dataFile) {
-    Workbook book;
-    FillStartupContents(book);
-    ImportTestData(book, dataFile);
-    ComputeResultSheet(book);
-    std::string bytes;
-    for (const std::string& line : BuildExportLines(book))
-        bytes += line + "\r\n";
-    return bytes;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
