@@ -76,7 +76,7 @@ void BM_ImportFile(benchmark::State& state) {
     Workbook book;
     FillStartupContents(book);
     ImportTestData(book, file);
-    if (book.StringGrid1.text(13, 1) != "17.3" || book.StringGrid1.text(1, 9) != "92.8") {
+    if (book.testData.text(13, 1) != "17.3" || book.testData.text(1, 9) != "92.8") {
         state.SkipWithError("the import gave wrong cells");
         return;
     }

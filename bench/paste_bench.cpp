@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     emission::ui::QtDialogs dialogs;
-    emission::ui::TForm1 form(dialogs);
+    emission::ui::MainWindow form(dialogs);
     form.show();
     QApplication::processEvents();
     auto* grid = form.findChild<QTableView*>("StringGrid1");
@@ -101,6 +101,6 @@ int main(int argc, char* argv[]) {
     std::printf("  peak above start  %8.1f MB (%.2f x the text)\n", (peak - before) / 1e3,
                 (peak - before) * 1e3 / static_cast<double>(textBytes));
     std::printf("  kept after paste  %8.1f MB\n", (after - before) / 1e3);
-    std::printf("  cell (1, 1) holds %zu bytes\n", form.Book().StringGrid1.text(1, 1).size());
+    std::printf("  cell (1, 1) holds %zu bytes\n", form.book().testData.text(1, 1).size());
     return 0;
 }

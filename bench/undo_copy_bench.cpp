@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-int MeasureUndo(emission::ui::TForm1& form, int textBytes) {
+int MeasureUndo(emission::ui::MainWindow& form, int textBytes) {
     QAbstractItemModel* model = form.findChild<QTableView*>("StringGrid1")->model();
     const auto* undo = form.findChild<QUndoStack*>();
     constexpr int kEdits = 10'000;
@@ -45,11 +45,11 @@ int MeasureUndo(emission::ui::TForm1& form, int textBytes) {
     return undo->count() == kEdits ? 0 : 1;
 }
 
-int MeasureCopy(emission::ui::TForm1& form) {
+int MeasureCopy(emission::ui::MainWindow& form) {
     const char* values[] = {"20", "600", "25", "1000", "50", "300", "100", "800", "100"};
     for (int mode = 1; mode <= 13; ++mode)
         for (int row = 1; row <= 9; ++row)
-            form.Book().StringGrid1.setText(mode, row, values[row - 1]);
+            form.book().testData.setText(mode, row, values[row - 1]);
     form.findChild<QAction*>("N2")->trigger();
     QAction* copyAll = form.findChild<QAction*>("copyWholeSheet");
     constexpr int kCopies = 1000;
@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     emission::ui::QtDialogs dialogs;
-    emission::ui::TForm1 form(dialogs);
+    emission::ui::MainWindow form(dialogs);
     form.show();
     QApplication::processEvents();
     if (scenario == "undo")

@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Workbook book;
     book.state.ModeCount = modeCount;
-    book.StringGrid1.setColCount(modeCount + 1);
+    book.testData.setColCount(modeCount + 1);
     for (int row = 0; row < kDataSheetRows; ++row)
         for (int col = 0; col <= kMaxModeCount + 1; ++col)
-            book.StringGrid1.setText(col, row, kUnwritten);
+            book.testData.setText(col, row, kUnwritten);
 
     std::istringstream text(file);
     bool imported = true;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int row = 0; row < kDataSheetRows; ++row)
         for (int col = 0; col <= kMaxModeCount + 1; ++col) {
-            const std::string& cell = book.StringGrid1.text(col, row);
+            const std::string& cell = book.testData.text(col, row);
             const bool written = imported && row >= 1 && row <= 9 && col >= 1 && col <= modeCount;
             if (written ? cell.find_first_of(std::string_view("\t\r\n\0", 4)) != std::string::npos
                         : cell != kUnwritten)

@@ -15,8 +15,8 @@
 #include "exchange/import_failure_notice.h"
 #include "exchange/import_file.h"
 #include "exchange/line_file_writer.h"
-#include "sheets/basis_selection.h"
 #include "sheets/cycle_switch.h"
+#include "sheets/gas_basis.h"
 #include "sheets/startup_contents.h"
 
 namespace emission::batch {
@@ -25,34 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kHeadingCol = 0;
-constexpr std::array<int, 3> kGasHeadingRows{6, 7, 8};  // CO, HC, NOx
+constexpr std::array<Gas, 3> kGases{Gas::Co, Gas::Hc, Gas::Nox};
 constexpr std::array<LimitQuantity, 4> kQuantities{LimitQuantity::Co, LimitQuantity::Hc, LimitQuantity::Nox,
                                                    LimitQuantity::Pm};
 
-// Releases on the heading of row 10 until the cycle is in force; the rotation reaches each
-// cycle within three steps.
-void SwitchToCycle(Workbook& book, int modes) {
-    const CycleSwitchWindowSteps noWindow{
-        .showDataColumns = [](int) {},
-        .setDataPanelWidth = [](int) {},
-        .showResultColumns = [](int) {},
-        .setResultPanelWidth = [](int) {},
-        .setCaption = [](std::string_view) {},
-        .runClearCommand = [&book] { ClearTestData(book); },
-    };
-    for (int step = 0; step < 3 && book.state.ModeCount != modes; ++step)
-        StepCycle(book, noWindow);
-}
-
-// A release on the gas's heading opens the selector, and the choice goes to that gas's flag.
 void ChooseBases(Workbook& book, const EvaluationSettings& settings) {
-    for (std::size_t gas = 0; gas < kGasHeadingRows.size(); ++gas) {
-        if (!settings.bases[gas])
-            continue;
-        DecideDataSheetRelease(book.state, kHeadingCol, kGasHeadingRows[gas]);
-        StoreBasisChoice(book.state, *settings.bases[gas]);
-    }
+    for (std::size_t i = 0; i < kGases.size(); ++i)
+        if (settings.bases[i])
+            SetBasis(book, kGases[i], *settings.bases[i]);
 }
 
 FileRecord Assess(const Workbook& book) {
@@ -110,7 +90,7 @@ FileEvaluator::FileEvaluator(const EvaluationSettings& settings, const ExistingR
       computeFailureMessage_(Utf8FromGbk(kComputeFailureText)) {
     FillStartupContents(fresh_);
     fresh_.DecimalSeparator = settings.decimalSeparator;
-    SwitchToCycle(fresh_, settings.cycleModes);
+    SetCycle(fresh_, *CycleWithModes(settings.cycleModes));
     ChooseBases(fresh_, settings);
 }
 

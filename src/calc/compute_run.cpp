@@ -48,7 +48,7 @@ constexpr std::array<ResultLineValue, 3> kResultLineValues{{{1, 18, "CO:"}, {2, 
 void ComputeResultSheet(Workbook& book) {
     const std::int32_t modeCount = book.state.ModeCount;
     const char separator = book.DecimalSeparator;
-    Sheet& results = book.StringGrid2;
+    Sheet& results = book.results;
     // Every number written is read back from its text by what follows; the written values spare
     // converting those texts again.
     WrittenResultValues written;

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "sheets/number_text.h"
+#include "sheets/sheet_layout.h"
 
 namespace emission {
 
 namespace {
 
-constexpr int kResultLineRow = 23;
 constexpr std::size_t kShownLength = 10;
 
 // Texts in code page 936: "\xC5\xC5\xB7\xC5" reads 排放, "\xB3\xAC\xB1\xEA" 超标 (exceeds),
@@ -60,7 +60,7 @@ void AppendLimitLine(std::string& message, std::string_view entry, const Limit& 
 std::string_view AssessedValueText(const Workbook& book, LimitQuantity quantity) {
     if (quantity == LimitQuantity::Pm)
         return book.state.PmText;
-    const std::string_view cell = book.StringGrid2.text(static_cast<int>(quantity) + 1, kResultLineRow);
+    const std::string_view cell = book.results.text(result_line_col::kCo + static_cast<int>(quantity), result_row::kResultLine);
     const std::size_t colon = cell.find(':');
     return colon == std::string_view::npos ? cell : cell.substr(colon + 1);
 }
@@ -69,9 +69,9 @@ bool ExceedsLimit(LimitQuantity quantity, std::string_view valueText, char decim
     return ParseNumber(valueText, decimalSeparator) > ParseNumber(LimitOf(quantity).value);
 }
 
-std::optional<std::string> AssessResultLine(Workbook& book) {
+std::string AssessResultLine(Workbook& book) {
     const char separator = book.DecimalSeparator;
-    FormState& state = book.state;
+    WorkbookState& state = book.state;
 
     std::array<std::string_view, kResultLineQuantities.size()> shown;
     std::string verdict;
@@ -83,9 +83,6 @@ std::optional<std::string> AssessResultLine(Workbook& book) {
     if (!state.PmText.empty())
         verdict.append(Verdict(LimitQuantity::Pm, state.PmText, separator));
     state.PmNote = state.PmText.empty() ? std::string("\t") : state.PmText + " g/kW.h ";
-
-    if (state.ResultRow != kResultLineRow)
-        return std::nullopt;
 
     std::string message;
     message.append(kHeading).append("\r").append(kRule).append("\r");

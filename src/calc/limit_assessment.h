@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,16 +18,15 @@ std::string_view AssessedValueText(const Workbook& book, LimitQuantity quantity)
 // is no number raises ConversionError.
 bool ExceedsLimit(LimitQuantity quantity, std::string_view valueText, char decimalSeparator);
 
-// A double-click on the result sheet, all but showing the message box: compares CO, HC and NOx
-// of the result line (row 23) and a non-empty PmText with the Euro II limits, sets PmNote, and
-// returns the message, code page 936 with "\r" line ends, when ResultRow is 23; otherwise
-// nothing is to be shown.
+// The assessment of the result line: compares CO, HC and NOx of the result line (row 23) and a
+// non-empty PmText with the Euro II limits, sets PmNote, and returns the message, code page 936
+// with "\r" line ends.
 //
 // Each value is shown as the text after the first ":" of its cell, cut to 10 bytes (a cell
 // without ":" shows its first 10 bytes), but judged on that text uncut, so that the cut cannot
 // turn an exceeding value into a passing one. A value or PM text that is no number raises
-// ConversionError, in the order CO, HC, NOx, PM, before the row is looked at; PmNote then keeps
-// its earlier text unless the PM text was read.
-std::optional<std::string> AssessResultLine(Workbook& book);
+// ConversionError, in the order CO, HC, NOx, PM; PmNote then keeps its earlier text unless the PM
+// text was read.
+std::string AssessResultLine(Workbook& book);
 
 }  // namespace emission

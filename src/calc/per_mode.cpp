@@ -47,7 +47,7 @@ const FormulaConstants& Constants() {
 }  // namespace
 
 Ext PerModeQuantities::Data(int row, std::int32_t col) const {
-    const Sheet& data = book_.StringGrid1;
+    const Sheet& data = book_.testData;
     if (row < 0 || row >= kDataSheetRows || col < 0 || col > kMaxModeCount)
         return ParseNumber(data.text(col, row), book_.DecimalSeparator);
     if (data.changeCount() != dataChangeCount_ || book_.DecimalSeparator != dataSeparator_) {
@@ -65,8 +65,8 @@ Ext PerModeQuantities::Data(int row, std::int32_t col) const {
 
 Ext PerModeQuantities::Result(int row, std::int32_t col) const {
     if (written_ != nullptr)
-        return written_->read(book_.StringGrid2, col, row, book_.DecimalSeparator);
-    return ParseNumber(book_.StringGrid2.text(col, row), book_.DecimalSeparator);
+        return written_->read(book_.results, col, row, book_.DecimalSeparator);
+    return ParseNumber(book_.results.text(col, row), book_.DecimalSeparator);
 }
 
 double PerModeQuantities::CalcGexh(std::int32_t col) const {

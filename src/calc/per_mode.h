@@ -20,7 +20,7 @@ public:
     explicit PerModeQuantities(const Workbook& book, const WrittenResultValues* written = nullptr)
         : book_(book),
           written_(written),
-          dataChangeCount_(book.StringGrid1.changeCount()),
+          dataChangeCount_(book.testData.changeCount()),
           dataSeparator_(book.DecimalSeparator) {}
 
     double CalcGexh(std::int32_t col) const;     // result row 1

@@ -53,8 +53,8 @@ std::vector<std::string> BuildExportLines(const Workbook& book) {
 }
 
 void BuildExportLines(const Workbook& book, std::vector<std::string>& lines) {
-    const Sheet& data = book.StringGrid1;
-    const Sheet& results = book.StringGrid2;
+    const Sheet& data = book.testData;
+    const Sheet& results = book.results;
     const int resultRows = std::max(results.rowCount() - 1, 0);  // from row 1
     lines.resize(static_cast<std::size_t>(1 + data.rowCount() + 1 + resultRows));
     auto line = lines.begin();

@@ -72,7 +72,7 @@ void ImportFromLines(Workbook& book, TextLineReader reader) {
     // Row by row, each row mode by mode.
     for (int row = 1; row <= kImportedRowCount; ++row)
         for (int mode = 1; mode <= modeCount; ++mode)
-            book.StringGrid1.setText(mode, row, fields[mode - 1][row - 1]);
+            book.testData.setText(mode, row, fields[mode - 1][row - 1]);
 }
 
 // Built in the caller's place, without zeroing its 64 KiB buffer first as an empty optional would.

@@ -18,25 +18,20 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-void PasteRow(Workbook& book, std::string_view clipboardText) {
+void PasteRow(Workbook& book, int row, std::string_view clipboardText) {
     std::string_view text = Trim(clipboardText);
-    FormState& state = book.state;
-    if (state.DataCol == 0 || state.DataRow == 0) {
-        state.DataCol = 1;
-        state.DataRow = 1;
-    }
     // A field past the last column of the longest cycle can never be shown, exported or computed
     // (a cycle change clears the row before any column comes back), so neither it nor the rest of
     // the text after it is looked at.
-    int column = 1;
+    int column = kFirstModeCol;
     for (auto tab = text.find('\t'); tab != std::string_view::npos && column <= kMaxModeCount;
          tab = text.find('\t')) {
-        book.StringGrid1.setText(column, state.DataRow, Trim(text.substr(0, tab)));
+        book.testData.setText(column, row, Trim(text.substr(0, tab)));
         text.remove_prefix(tab + 1);
         ++column;
     }
     if (column <= kMaxModeCount)
-        book.StringGrid1.setText(column, state.DataRow, Trim(text));
+        book.testData.setText(column, row, Trim(text));
 }
 
 }  // namespace emission

@@ -36,7 +36,7 @@ UnsavableCellText::UnsavableCellText(int col, int row)
       row_(row) {}
 
 std::vector<std::string> BuildSavedDataLines(const Workbook& book) {
-    const Sheet& data = book.StringGrid1;
+    const Sheet& data = book.testData;
     const int modeCount = book.state.ModeCount;
     for (int row = 1; row <= kFactorRow; ++row)
         for (int mode = 1; mode <= modeCount; ++mode)

@@ -90,8 +90,8 @@ std::vector<std::pair<EngineSpeed, int>> NominalOperatingPoints(int modeCount) {
 }
 
 ReportContent CollectReportContent(const Workbook& book) {
-    const Sheet& data = book.StringGrid1;
-    const Sheet& results = book.StringGrid2;
+    const Sheet& data = book.testData;
+    const Sheet& results = book.results;
     const char separator = book.DecimalSeparator;
     ReportContent content;
     content.modeCount = book.state.ModeCount;

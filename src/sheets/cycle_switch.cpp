@@ -2,53 +2,29 @@
 
 #include <string>
 
+#include "sheets/sheet_layout.h"
+
 namespace emission {
 
-namespace {
-
-constexpr int kHeadingCol = 0;
-constexpr int kFactorRow = 10;
-
-void SetDataColumns(Workbook& book, const CycleDefinition& cycle, const CycleSwitchWindowSteps& window) {
-    const int columnCount = cycle.modeCount + 1;
-    book.StringGrid1.setColCount(columnCount);
-    window.showDataColumns(columnCount);
-}
-
-}  // namespace
-
-const CycleDefinition* NextCycle(std::string_view row10Heading) {
-    if (row10Heading == Cycle13().heading)
+const CycleDefinition* NextCycle(const Workbook& book) {
+    const std::string& heading = book.testData.text(kHeadingCol, data_row::kFactor);
+    if (heading == Cycle13().heading)
         return &Cycle8();
-    if (row10Heading == Cycle5().heading)
+    if (heading == Cycle5().heading)
         return &Cycle13();
-    if (row10Heading == Cycle8().heading)
+    if (heading == Cycle8().heading)
         return &Cycle5();
     return nullptr;
 }
 
-void SwitchCycle(Workbook& book, const CycleDefinition& cycle, const CycleSwitchWindowSteps& window) {
+void SetCycle(Workbook& book, const CycleDefinition& cycle) {
     book.state.ModeCount = cycle.modeCount;
-    if (cycle.heading == Cycle8().heading) {
-        SetDataColumns(book, cycle, window);
-        window.setDataPanelWidth(cycle.panelWidth);
-    } else {
-        window.setDataPanelWidth(cycle.panelWidth);
-        SetDataColumns(book, cycle, window);
-    }
-    book.StringGrid1.setText(kHeadingCol, kFactorRow, std::string(cycle.heading));
+    book.testData.setColCount(cycle.modeCount + 1);
+    book.testData.setText(kHeadingCol, data_row::kFactor, std::string(cycle.heading));
     for (std::size_t i = 0; i < cycle.weightingFactors.size(); ++i)
-        book.StringGrid1.setText(static_cast<int>(i) + 1, kFactorRow, std::string(cycle.weightingFactors[i]));
-    book.StringGrid2.setColCount(cycle.modeCount + 1);
-    window.showResultColumns(cycle.modeCount + 1);
-    window.setResultPanelWidth(cycle.panelWidth);
-    window.setCaption(cycle.caption);
-}
-
-void StepCycle(Workbook& book, const CycleSwitchWindowSteps& window) {
-    if (const CycleDefinition* next = NextCycle(book.StringGrid1.text(kHeadingCol, kFactorRow)))
-        SwitchCycle(book, *next, window);
-    window.runClearCommand();
+        book.testData.setText(kFirstModeCol + static_cast<int>(i), data_row::kFactor,
+                              std::string(cycle.weightingFactors[i]));
+    book.results.setColCount(cycle.modeCount + 1);
 }
 
 }  // namespace emission

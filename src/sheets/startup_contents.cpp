@@ -30,11 +30,11 @@ void FillHeadings(Sheet& sheet, const auto& labels) {
 }  // namespace
 
 void FillStartupContents(Workbook& book) {
-    FillHeadings(book.StringGrid1, kDataLabels);
-    FillHeadings(book.StringGrid2, kResultLabels);
+    FillHeadings(book.testData, kDataLabels);
+    FillHeadings(book.results, kResultLabels);
     const auto& factors = Cycle13().weightingFactors;
     for (std::size_t i = 0; i < factors.size(); ++i)
-        book.StringGrid1.setText(static_cast<int>(i) + 1, 10, std::string(factors[i]));
+        book.testData.setText(static_cast<int>(i) + 1, 10, std::string(factors[i]));
     book.state.CoBasis = 1;
     book.state.HcBasis = 0;
     book.state.NoxBasis = 0;
@@ -42,7 +42,7 @@ void FillStartupContents(Workbook& book) {
 }
 
 void ClearTestData(Workbook& book) {
-    Sheet& sheet = book.StringGrid1;
+    Sheet& sheet = book.testData;
     const int lastRow = sheet.rowCount() - 2;
     const int lastCol = sheet.colCount() - 1;
     for (int row = 1; row <= lastRow; ++row)
@@ -51,7 +51,7 @@ void ClearTestData(Workbook& book) {
 }
 
 bool HoldsTestData(const Workbook& book) {
-    const Sheet& sheet = book.StringGrid1;
+    const Sheet& sheet = book.testData;
     const int lastRow = sheet.rowCount() - 2;
     const int lastCol = sheet.colCount() - 1;
     for (int row = 1; row <= lastRow; ++row)

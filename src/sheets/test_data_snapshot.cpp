@@ -4,16 +4,16 @@ namespace emission {
 
 TestDataSnapshot TakeTestDataSnapshot(const Workbook& book) {
     TestDataSnapshot snapshot;
-    snapshot.data.copyTextsFrom(book.StringGrid1);
+    snapshot.data.copyTextsFrom(book.testData);
     snapshot.modeCount = book.state.ModeCount;
-    snapshot.resultColumns = book.StringGrid2.colCount();
+    snapshot.resultColumns = book.results.colCount();
     return snapshot;
 }
 
 void RestoreTestDataSnapshot(Workbook& book, const TestDataSnapshot& snapshot) {
-    book.StringGrid1.copyTextsFrom(snapshot.data);
+    book.testData.copyTextsFrom(snapshot.data);
     book.state.ModeCount = snapshot.modeCount;
-    book.StringGrid2.setColCount(snapshot.resultColumns);
+    book.results.setColCount(snapshot.resultColumns);
 }
 
 }  // namespace emission

@@ -15,11 +15,11 @@ BasisSelector::BasisSelector(QWidget* parent) : QComboBox(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
     hide();
     // Only the user's actions: setting the item or the text from code emits neither.
-    connect(this, &QComboBox::activated, this, &BasisSelector::Change);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &BasisSelector::Change);
+    connect(this, &QComboBox::activated, this, &BasisSelector::choiceChanged);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &BasisSelector::choiceChanged);
 }
 
-int BasisSelector::ItemIndex() const {
+int BasisSelector::itemIndex() const {
     return findText(currentText());
 }
 

@@ -15,11 +15,11 @@ public:
 
     // The item the field shows: the one chosen, or after an edit of the field the item whose text
     // it now holds; -1 when it holds none of them.
-    int ItemIndex() const;
+    int itemIndex() const;
 
 signals:
     // The user chose an item from the list or edited the text in the field.
-    void Change();
+    void choiceChanged();
 };
 
 }  // namespace emission::ui

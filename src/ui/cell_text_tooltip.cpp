@@ -26,7 +26,7 @@ CellTextTooltip::CellTextTooltip(QTableView* grid, UncaughtErrorHandler& errors)
     grid->viewport()->installEventFilter(this);
 }
 
-bool CellTextTooltip::TextFits(const QString& text, const QRect& cell) const {
+bool CellTextTooltip::textFits(const QString& text, const QRect& cell) const {
     // The item delegate's text margin and its line breaks (it shows a line feed as a line separator).
     const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
     QString shown = text;
@@ -50,15 +50,15 @@ bool CellTextTooltip::TextFits(const QString& text, const QRect& cell) const {
 bool CellTextTooltip::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ToolTip || watched != grid_->viewport())
         return QObject::eventFilter(watched, event);
-    errors_.Answer([&] { ShowTooltip(*static_cast<QHelpEvent*>(event)); });
+    errors_.answer([&] { showTooltip(*static_cast<QHelpEvent*>(event)); });
     return true;
 }
 
-void CellTextTooltip::ShowTooltip(const QHelpEvent& help) {
+void CellTextTooltip::showTooltip(const QHelpEvent& help) {
     const QModelIndex index = grid_->indexAt(help.pos());
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect cell = grid_->visualRect(index);
-    if (index.isValid() && !TextFits(text, cell))
+    if (index.isValid() && !textFits(text, cell))
         QToolTip::showText(help.globalPos(), TooltipMarkup(text), grid_->viewport(), cell);
     else
         QToolTip::hideText();

@@ -27,8 +27,8 @@ protected:
 private:
     // Whether the grid's cell rectangle shows the whole text as the grid's item delegate draws it:
     // one line per line break, starting after the style's text margin, cut at the cell's edges.
-    bool TextFits(const QString& text, const QRect& cell) const;
-    void ShowTooltip(const QHelpEvent& help);
+    bool textFits(const QString& text, const QRect& cell) const;
+    void showTooltip(const QHelpEvent& help);
 
     QTableView* grid_;
     UncaughtErrorHandler& errors_;

@@ -16,20 +16,20 @@ class CommandMenu : public QMenu {
 public:
     explicit CommandMenu(QWidget* parent);
 
-    QAction* const N6;   // import from a text file
-    QAction* const N1;   // paste a row from the clipboard
-    QAction* const kl;   // PM entry
-    QAction* const N4;   // separator
-    QAction* const N2;   // compute
-    QAction* const N7;   // export to a text file
-    QAction* const exportReport;  // the test report as a PDF file; shown with the export
-    QAction* const printReport;   // the test report through the print dialog; shown with the export
-    QAction* const N8;   // separator
-    QAction* const N3;   // re-enter
-    QAction* const N9;   // separator
-    QAction* const N10;  // clear
-    QAction* const N5;   // separator
-    QAction* const N11;  // exit (never shown)
+    QAction* const importFile;      // import from a text file (object name N6)
+    QAction* const pasteRow;        // paste a row from the clipboard (N1)
+    QAction* const enterPm;         // PM entry (kl)
+    QAction* const beforeCompute;   // separator (N4)
+    QAction* const compute;         // compute (N2)
+    QAction* const exportAll;       // export to a text file (N7)
+    QAction* const exportReport;    // the test report as a PDF file; shown with the export
+    QAction* const printReport;     // the test report through the print dialog; shown with the export
+    QAction* const beforeReenter;   // separator (N8)
+    QAction* const reenter;         // re-enter (N3)
+    QAction* const beforeClear;     // separator (N9)
+    QAction* const clearData;       // clear (N10)
+    QAction* const beforeExit;      // separator (N5)
+    QAction* const exitProgram;     // exit, never shown (N11)
 
     QAction* const copySeparator;
     QAction* const copySelection;   // Ctrl+C: the selected cells of the shown sheet

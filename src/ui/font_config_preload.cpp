@@ -8,9 +8,9 @@ namespace emission::ui {
 // Qt's font database finds it read.
 FontConfigPreload::FontConfigPreload() : reader_([] { FcInit(); }) {}
 
-FontConfigPreload::~FontConfigPreload() { Wait(); }
+FontConfigPreload::~FontConfigPreload() { wait(); }
 
-void FontConfigPreload::Wait() {
+void FontConfigPreload::wait() {
     if (reader_.joinable())
         reader_.join();
 }

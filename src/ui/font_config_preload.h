@@ -17,7 +17,7 @@ public:
 
     // Blocks until the configuration is read. Called before the first widget is created, it keeps
     // Qt from reading the configuration a second time alongside.
-    void Wait();
+    void wait();
 
 private:
     std::thread reader_;

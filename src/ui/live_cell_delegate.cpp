@@ -6,14 +6,14 @@ namespace emission::ui {
 
 QWidget* LiveCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
-    return errors_.Answer<QWidget*>(nullptr, [&] { return CreateLineEditor(parent); });
+    return errors_.answer<QWidget*>(nullptr, [&] { return createLineEditor(parent); });
 }
 
 void LiveCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    errors_.Answer([&] { LoadEditor(editor, index); });
+    errors_.answer([&] { loadEditor(editor, index); });
 }
 
-QWidget* LiveCellDelegate::CreateLineEditor(QWidget* parent) const {
+QWidget* LiveCellDelegate::createLineEditor(QWidget* parent) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
     // A right-click on the editor opens the window's menu, as anywhere else on the grid.
@@ -23,7 +23,7 @@ QWidget* LiveCellDelegate::CreateLineEditor(QWidget* parent) const {
     return editor;
 }
 
-void LiveCellDelegate::LoadEditor(QWidget* editor, const QModelIndex& index) const {
+void LiveCellDelegate::loadEditor(QWidget* editor, const QModelIndex& index) const {
     auto* lineEdit = static_cast<QLineEdit*>(editor);
     const QString text = index.data(Qt::EditRole).toString();
     if (lineEdit->text() != text)

@@ -25,8 +25,8 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
-    QWidget* CreateLineEditor(QWidget* parent) const;
-    void LoadEditor(QWidget* editor, const QModelIndex& index) const;
+    QWidget* createLineEditor(QWidget* parent) const;
+    void loadEditor(QWidget* editor, const QModelIndex& index) const;
 
     UncaughtErrorHandler& errors_;
 };

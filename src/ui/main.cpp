@@ -8,10 +8,10 @@
 int main(int argc, char* argv[]) {
     emission::ui::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
-    fontConfig.Wait();
+    fontConfig.wait();
     emission::ui::SetUpApplication(app);
     emission::ui::QtDialogs dialogs;
-    emission::ui::TForm1 form(dialogs);
+    emission::ui::MainWindow form(dialogs);
     form.show();
     return app.exec();
 }

@@ -26,7 +26,7 @@ QString StartCaption() {
 
 }  // namespace
 
-TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
@@ -39,131 +39,131 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
 
     // Designed components, in creation order (which is also the keyboard focus order). The result
     // grid and the basis selector, hidden at start, are created when first shown, so that the
-    // window is shown sooner; KeepFocusOrder then puts them in their place in the focus order.
-    GroupBox2 = new SheetPanel(QStringLiteral("计算结果："), this);
-    GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setGeometry(272, 24, 289, 193);
-    GroupBox2->hide();
-    resultModel_ = new SheetTableModel(book_.StringGrid2, false, uncaughtErrors_, this);
+    // window is shown sooner; keepFocusOrder then puts them in their place in the focus order.
+    resultPanel_ = new SheetPanel(QStringLiteral("计算结果："), this);
+    resultPanel_->setObjectName("GroupBox2");
+    resultPanel_->setGeometry(272, 24, 289, 193);
+    resultPanel_->hide();
+    resultModel_ = new SheetTableModel(book_.results, false, uncaughtErrors_, this);
 
-    GroupBox1 = new SheetPanel(QStringLiteral("试验数据："), this);
-    GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(0, 0, 313, 233);
-    StringGrid1 = new SheetGridView(true, uncaughtErrors_, GroupBox1);
-    StringGrid1->setObjectName("StringGrid1");
-    dataModel_ = new SheetTableModel(book_.StringGrid1, true, uncaughtErrors_, this);
-    uncaughtErrors_.SetAfterEachRun([this] {
-        RefreshViews();
-        ShowCaption();
+    dataPanel_ = new SheetPanel(QStringLiteral("试验数据："), this);
+    dataPanel_->setObjectName("GroupBox1");
+    dataPanel_->setGeometry(0, 0, 313, 233);
+    dataGrid_ = new SheetGridView(true, uncaughtErrors_, dataPanel_);
+    dataGrid_->setObjectName("StringGrid1");
+    dataModel_ = new SheetTableModel(book_.testData, true, uncaughtErrors_, this);
+    uncaughtErrors_.setAfterEachRun([this] {
+        refreshViews();
+        showCaption();
     });
-    StringGrid1->setModel(dataModel_);
-    GroupBox1->SetContent(StringGrid1);
+    dataGrid_->setModel(dataModel_);
+    dataPanel_->setContent(dataGrid_);
 
-    PopupMenu1 = new CommandMenu(this);
-    ConnectCommand(PopupMenu1->N6, &TForm1::N6Click);
-    ConnectCommand(PopupMenu1->N1, &TForm1::N1Click);
-    ConnectCommand(PopupMenu1->kl, &TForm1::klClick);
-    ConnectCommand(PopupMenu1->N2, &TForm1::N2Click);
-    ConnectCommand(PopupMenu1->N7, &TForm1::N7Click);
-    ConnectCommand(PopupMenu1->exportReport, &TForm1::ExportReport);
-    ConnectCommand(PopupMenu1->printReport, &TForm1::PrintReport);
-    ConnectCommand(PopupMenu1->N3, &TForm1::N3Click);
-    ConnectCommand(PopupMenu1->N10, &TForm1::N10Click);
-    ConnectCommand(PopupMenu1->N11, &TForm1::N11Click);
-    ConnectCommand(PopupMenu1->copySelection, &TForm1::CopySelection);
-    ConnectCommand(PopupMenu1->copyWholeSheet, &TForm1::CopyWholeSheet);
-    ConnectCommand(PopupMenu1->undoDataChange, &TForm1::UndoDataChange);
-    ConnectCommand(PopupMenu1->redoDataChange, &TForm1::RedoDataChange);
-    ConnectCommand(PopupMenu1->saveTestData, &TForm1::SaveTestData);
+    commandMenu_ = new CommandMenu(this);
+    connectCommand(commandMenu_->importFile, &MainWindow::importTestData);
+    connectCommand(commandMenu_->pasteRow, &MainWindow::pasteRow);
+    connectCommand(commandMenu_->enterPm, &MainWindow::enterPmAndCompute);
+    connectCommand(commandMenu_->compute, &MainWindow::computeResults);
+    connectCommand(commandMenu_->exportAll, &MainWindow::exportAllData);
+    connectCommand(commandMenu_->exportReport, &MainWindow::exportReport);
+    connectCommand(commandMenu_->printReport, &MainWindow::printReport);
+    connectCommand(commandMenu_->reenter, &MainWindow::reenterData);
+    connectCommand(commandMenu_->clearData, &MainWindow::clearData);
+    connectCommand(commandMenu_->exitProgram, &MainWindow::exitItemChosen);
+    connectCommand(commandMenu_->copySelection, &MainWindow::copySelection);
+    connectCommand(commandMenu_->copyWholeSheet, &MainWindow::copyWholeSheet);
+    connectCommand(commandMenu_->undoDataChange, &MainWindow::undoDataChange);
+    connectCommand(commandMenu_->redoDataChange, &MainWindow::redoDataChange);
+    connectCommand(commandMenu_->saveTestData, &MainWindow::saveTestData);
 
     undoStack_ = new QUndoStack(this);
-    PopupMenu1->undoDataChange->setEnabled(false);
-    PopupMenu1->redoDataChange->setEnabled(false);
-    connect(undoStack_, &QUndoStack::canUndoChanged, PopupMenu1->undoDataChange, &QAction::setEnabled);
-    connect(undoStack_, &QUndoStack::canRedoChanged, PopupMenu1->redoDataChange, &QAction::setEnabled);
-    dataModel_->RecordEditsWith(
-        [this](int col, int row, std::string text) { RecordCellEdit(col, row, std::move(text)); });
-    connect(StringGrid1, &SheetGridView::EditorClosed, this, [this] { ++editorsClosed_; });
+    commandMenu_->undoDataChange->setEnabled(false);
+    commandMenu_->redoDataChange->setEnabled(false);
+    connect(undoStack_, &QUndoStack::canUndoChanged, commandMenu_->undoDataChange, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::canRedoChanged, commandMenu_->redoDataChange, &QAction::setEnabled);
+    dataModel_->recordEditsWith(
+        [this](int col, int row, std::string text) { recordCellEdit(col, row, std::move(text)); });
+    connect(dataGrid_, &SheetGridView::editorClosed, this, [this] { ++editorsClosed_; });
 
     auto* menuShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    ConnectHandler(menuShortcut, &QShortcut::activated, &TForm1::OpenMenuFromKeyboard);
+    connectHandler(menuShortcut, &QShortcut::activated, &MainWindow::openMenuFromKeyboard);
 
-    ConnectDataSheetHandlers();
+    connectTestDataHandlers();
 
-    autoSize_ = new PanelAutoSize(this, {GroupBox1, GroupBox2}, uncaughtErrors_);
-    FormCreate();
+    autoSize_ = new PanelAutoSize(this, {dataPanel_, resultPanel_}, uncaughtErrors_);
+    startUp();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::FormCreate() {
+void MainWindow::startUp() {
     FillStartupContents(book_);
-    GroupBox2->resize(GroupBox2->width(), 477);
-    // StringGrid2, created with the result view, fills the panel's inner area: 460 high.
-    GroupBox1->resize(721, GroupBox1->height());
-    GroupBox1->resize(GroupBox1->width(), 229);
-    GroupBox2->resize(721, GroupBox2->height());
+    resultPanel_->resize(resultPanel_->width(), 477);
+    // resultGrid_, created with the result view, fills the panel's inner area: 460 high.
+    dataPanel_->resize(721, dataPanel_->height());
+    dataPanel_->resize(dataPanel_->width(), 229);
+    resultPanel_->resize(721, resultPanel_->height());
     // The window's height follows the test-data panel: the auto-size rule fits the whole window.
-    autoSize_->Fit();
+    autoSize_->fit();
 }
 
 // The result grid fills its panel's inner area. Its handlers are connected after the model has
 // made cell (1, 1) current, which is no selection by the user: ResultRow keeps its start value.
-void TForm1::CreateResultGrid() {
-    StringGrid2 = new SheetGridView(false, uncaughtErrors_, GroupBox2);
-    StringGrid2->setObjectName("StringGrid2");
-    StringGrid2->setModel(resultModel_);
-    GroupBox2->SetContent(StringGrid2);
-    ConnectHandler(StringGrid2, &SheetGridView::SelectCell, &TForm1::StringGrid2SelectCell);
-    ConnectHandler(StringGrid2, &SheetGridView::DblClick, &TForm1::StringGrid2DblClick);
-    KeepFocusOrder();
+void MainWindow::createResultGrid() {
+    resultGrid_ = new SheetGridView(false, uncaughtErrors_, resultPanel_);
+    resultGrid_->setObjectName("StringGrid2");
+    resultGrid_->setModel(resultModel_);
+    resultPanel_->setContent(resultGrid_);
+    connectHandler(resultGrid_, &SheetGridView::cellSelected, &MainWindow::resultCellSelected);
+    connectHandler(resultGrid_, &SheetGridView::sheetDoubleClicked, &MainWindow::resultsDoubleClicked);
+    keepFocusOrder();
 }
 
-// The selector lies in the test-data panel, in front of the grid; ShowBasisSelector places it.
-void TForm1::CreateBasisSelector() {
-    ComboBox1 = new BasisSelector(GroupBox1);
-    ComboBox1->setObjectName("ComboBox1");
-    ConnectHandler(ComboBox1, &BasisSelector::Change, &TForm1::ComboBox1Change);
-    KeepFocusOrder();
+// The selector lies in the test-data panel, in front of the grid; showBasisSelector places it.
+void MainWindow::createBasisSelector() {
+    basisSelector_ = new BasisSelector(dataPanel_);
+    basisSelector_->setObjectName("ComboBox1");
+    connectHandler(basisSelector_, &BasisSelector::choiceChanged, &MainWindow::basisChoiceChanged);
+    keepFocusOrder();
 }
 
 // A widget created later joins the end of the focus chain, and setTabOrder moves the second
-// widget directly after the first. Qt 6.4 leaves StringGrid1 in place when asked to move it after
-// a StringGrid2 that lies beyond the selector, so StringGrid2 first comes next to StringGrid1.
-void TForm1::KeepFocusOrder() {
-    if (StringGrid2) {
-        QWidget::setTabOrder(StringGrid1, StringGrid2);
-        QWidget::setTabOrder(StringGrid2, StringGrid1);
+// widget directly after the first. Qt 6.4 leaves dataGrid_ in place when asked to move it after
+// a resultGrid_ that lies beyond the selector, so resultGrid_ first comes next to dataGrid_.
+void MainWindow::keepFocusOrder() {
+    if (resultGrid_) {
+        QWidget::setTabOrder(dataGrid_, resultGrid_);
+        QWidget::setTabOrder(resultGrid_, dataGrid_);
     }
-    if (ComboBox1)
-        QWidget::setTabOrder(StringGrid1, ComboBox1);
+    if (basisSelector_)
+        QWidget::setTabOrder(dataGrid_, basisSelector_);
 }
 
-void TForm1::ConnectCommand(QAction* item, void (TForm1::*command)()) {
-    connect(item, &QAction::triggered, this, [this, command] { uncaughtErrors_.Run([this, command] { (this->*command)(); }); });
+void MainWindow::connectCommand(QAction* item, void (MainWindow::*command)()) {
+    connect(item, &QAction::triggered, this, [this, command] { uncaughtErrors_.run([this, command] { (this->*command)(); }); });
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-    uncaughtErrors_.Run([&] { PopupMenu1->exec(event->globalPos()); });
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    uncaughtErrors_.run([&] { commandMenu_->exec(event->globalPos()); });
     event->accept();
 }
 
-void TForm1::OpenMenuFromKeyboard() {
+void MainWindow::openMenuFromKeyboard() {
     QWidget* target = focusWidget() ? focusWidget() : this;
     const QPoint center = target->rect().center();
     QContextMenuEvent request(QContextMenuEvent::Keyboard, center, target->mapToGlobal(center));
     QCoreApplication::sendEvent(target, &request);
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
-        uncaughtErrors_.Run([this] { book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system()); });
+        uncaughtErrors_.run([this] { book_.DecimalSeparator = DecimalSeparatorOf(QLocale::system()); });
     QWidget::changeEvent(event);
 }
 
-void TForm1::RefreshViews() {
-    dataModel_->Refresh();
-    resultModel_->Refresh();
+void MainWindow::refreshViews() {
+    dataModel_->refresh();
+    resultModel_->refresh();
 }
 
 }  // namespace emission::ui

@@ -13,65 +13,65 @@
 
 namespace emission::ui {
 
-void TForm1::N2Click() {
+void MainWindow::computeResults() {
     try {
         ComputeResultSheet(book_);  // what it wrote before a failure stays
-        GroupBox2->move(GroupBox2->x(), GroupBox1->y());
-        StringGrid1->CloseCellEditor();
-        GroupBox1->hide();
-        if (!StringGrid2)
-            CreateResultGrid();
-        GroupBox2->show();
-        PopupMenu1->N3->setVisible(true);
-        PopupMenu1->N2->setVisible(false);
-        PopupMenu1->N1->setVisible(false);
-        PopupMenu1->N7->setVisible(true);
-        PopupMenu1->N10->setVisible(false);
-        PopupMenu1->N6->setVisible(false);
-        OfferReports(true);
-        OfferUndo(false);
-        FocusShownGrid(StringGrid2);
+        resultPanel_->move(resultPanel_->x(), dataPanel_->y());
+        dataGrid_->closeCellEditor();
+        dataPanel_->hide();
+        if (!resultGrid_)
+            createResultGrid();
+        resultPanel_->show();
+        commandMenu_->reenter->setVisible(true);
+        commandMenu_->compute->setVisible(false);
+        commandMenu_->pasteRow->setVisible(false);
+        commandMenu_->exportAll->setVisible(true);
+        commandMenu_->clearData->setVisible(false);
+        commandMenu_->importFile->setVisible(false);
+        offerReports(true);
+        offerUndo(false);
+        focusShownGrid(resultGrid_);
     } catch (...) {
-        PopupMenu1->N3->trigger();
-        dialogs_.Message(this, DecodeGbk(kComputeFailureTitle), DecodeGbk(kComputeFailureText), QMessageBox::Critical);
+        commandMenu_->reenter->trigger();
+        dialogs_.message(this, DecodeGbk(kComputeFailureTitle), DecodeGbk(kComputeFailureText), QMessageBox::Critical);
     }
 }
 
-void TForm1::N3Click() {
-    GroupBox2->hide();
-    GroupBox1->show();
-    PopupMenu1->N3->setVisible(false);
-    PopupMenu1->N1->setVisible(true);
-    PopupMenu1->N2->setVisible(true);
-    PopupMenu1->N7->setVisible(false);
-    PopupMenu1->N10->setVisible(true);
-    PopupMenu1->N6->setVisible(true);
-    OfferReports(false);
-    OfferUndo(true);
-    FocusShownGrid(StringGrid1);
+void MainWindow::reenterData() {
+    resultPanel_->hide();
+    dataPanel_->show();
+    commandMenu_->reenter->setVisible(false);
+    commandMenu_->pasteRow->setVisible(true);
+    commandMenu_->compute->setVisible(true);
+    commandMenu_->exportAll->setVisible(false);
+    commandMenu_->clearData->setVisible(true);
+    commandMenu_->importFile->setVisible(true);
+    offerReports(false);
+    offerUndo(true);
+    focusShownGrid(dataGrid_);
 }
 
 // Keys never reach a hidden grid, editor or selector. A focus still shown (an editor open in the
 // data view when a compute fails there) stays.
-void TForm1::FocusShownGrid(SheetGridView* shown) {
+void MainWindow::focusShownGrid(SheetGridView* shown) {
     const QWidget* focus = focusWidget();
     if (!focus || !focus->isVisible())
         shown->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::klClick() {
+void MainWindow::enterPmAndCompute() {
     book_.state.PmText.clear();
-    if (const auto typed = dialogs_.InputLine(this, QStringLiteral("输入PM值："), QStringLiteral("ｇ/kW.h "), 255))
+    if (const auto typed = dialogs_.inputLine(this, QStringLiteral("输入PM值："), QStringLiteral("ｇ/kW.h "), 255))
         book_.state.PmText = EncodeGbk(*typed);
-    PopupMenu1->N2->trigger();
+    commandMenu_->compute->trigger();
 }
 
-void TForm1::N10Click() {
-    RecordTestDataChange([this] { ClearTestData(book_); });
+void MainWindow::clearData() {
+    recordTestDataChange([this] { ClearTestData(book_); });
     dataFileName_.clear();  // the data no longer comes from that file
 }
 
 // The exit item is never shown and has no command: the window is closed through its title bar.
-void TForm1::N11Click() {}
+void MainWindow::exitItemChosen() {}
 
 }  // namespace emission::ui

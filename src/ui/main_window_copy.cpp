@@ -18,15 +18,15 @@ void PutOnClipboard(const std::string& text) { QGuiApplication::clipboard()->set
 }  // namespace
 
 // The result grid exists whenever the result view is shown.
-void TForm1::CopySelection() {
-    const bool resultsShown = GroupBox1->isHidden();
-    const Sheet& sheet = resultsShown ? book_.StringGrid2 : book_.StringGrid1;
-    const SheetGridView* grid = resultsShown ? StringGrid2 : StringGrid1;
-    PutOnClipboard(BuildCopyText(sheet, CopiedBlock(sheet, grid->SelectedBlock())));
+void MainWindow::copySelection() {
+    const bool resultsShown = dataPanel_->isHidden();
+    const Sheet& sheet = resultsShown ? book_.results : book_.testData;
+    const SheetGridView* grid = resultsShown ? resultGrid_ : dataGrid_;
+    PutOnClipboard(BuildCopyText(sheet, CopiedBlock(sheet, grid->selectedBlock())));
 }
 
-void TForm1::CopyWholeSheet() {
-    const Sheet& shown = GroupBox1->isHidden() ? book_.StringGrid2 : book_.StringGrid1;
+void MainWindow::copyWholeSheet() {
+    const Sheet& shown = dataPanel_->isHidden() ? book_.results : book_.testData;
     PutOnClipboard(BuildCopyText(shown, WholeSheet(shown)));
 }
 

@@ -26,7 +26,7 @@ namespace emission::ui {
 
 namespace {
 
-// OpenDialog1's two filters, each a name followed by its patterns in parentheses: the dialog
+// The open dialog's two filters, each a name followed by its patterns in parentheses: the dialog
 // shows the names "文本文件(*.txt)" and "*.*", and the second lists every file, also one whose
 // name has no dot.
 QStringList OpenDialog1Filters() {
@@ -35,30 +35,35 @@ QStringList OpenDialog1Filters() {
 
 }  // namespace
 
-void TForm1::N6Click() {
+void MainWindow::importTestData() {
     try {
-        const std::optional<QString> chosen = dialogs_.OpenFileName(this, OpenDialog1Filters());
+        const std::optional<QString> chosen = dialogs_.openFileName(this, OpenDialog1Filters());
         if (!chosen)
             return;
         // Writes nothing unless every line it needs is there.
-        RecordTestDataChange([&] { ImportTestData(book_, NativePath(*chosen)); });
+        recordTestDataChange([&] { ImportTestData(book_, NativePath(*chosen)); });
         undoStack_->setClean();
         dataFileName_ = *chosen;
     } catch (...) {
-        dialogs_.Message(this, DecodeGbk(kImportFailureTitle), DecodeGbk(kImportFailureText), QMessageBox::NoIcon);
+        dialogs_.message(this, DecodeGbk(kImportFailureTitle), DecodeGbk(kImportFailureText), QMessageBox::NoIcon);
     }
 }
 
-void TForm1::N1Click() {
+void MainWindow::pasteRow() {
     // A clipboard without text gives the empty text.
     const std::string text = EncodeGbk(QGuiApplication::clipboard()->text());
-    RecordTestDataChange([&] { PasteRow(book_, text); });
+    // Nothing selected yet: the paste goes to row 1, and cell (1, 1) counts as selected.
+    if (windowState_.DataCol == 0 || windowState_.DataRow == 0) {
+        windowState_.DataCol = 1;
+        windowState_.DataRow = 1;
+    }
+    recordTestDataChange([&] { PasteRow(book_, windowState_.DataRow, text); });
 }
 
 // A file that cannot be written is shown in the default error box, named with its full path.
-void TForm1::N7Click() {
+void MainWindow::exportAllData() {
     const std::vector<std::string> lines = BuildExportLines(book_);
-    const std::optional<QString> entered = dialogs_.InputLine(
+    const std::optional<QString> entered = dialogs_.inputLine(
         this, QStringLiteral("输入文件路径及名称 "), QStringLiteral("默认为当前路径：　　　　　　　　　"), 255);
     if (!entered)
         return;
@@ -73,20 +78,20 @@ void TForm1::N7Click() {
 
 // A cell that the file cannot carry is named before a file is asked for. The file is written as
 // the export writes its file.
-void TForm1::SaveTestData() {
+void MainWindow::saveTestData() {
     std::vector<std::string> lines;
     try {
         lines = BuildSavedDataLines(book_);
     } catch (const UnsavableCellText& cell) {
-        dialogs_.Message(this, DecodeGbk(kImportFailureTitle),
+        dialogs_.message(this, DecodeGbk(kImportFailureTitle),
                          QStringLiteral("%1 第%2工况的数据含有制表符或换行，无法保存。")
-                             .arg(DecodeGbk(book_.StringGrid1.text(0, cell.row())))
+                             .arg(DecodeGbk(book_.testData.text(0, cell.row())))
                              .arg(cell.col()),
                          QMessageBox::Warning);
         return;
     }
     const std::optional<QString> chosen =
-        dialogs_.SaveFileName(this, QStringLiteral("保存试验数据"), OpenDialog1Filters(), QStringLiteral("txt"), QString());
+        dialogs_.saveFileName(this, QStringLiteral("保存试验数据"), OpenDialog1Filters(), QStringLiteral("txt"), QString());
     if (!chosen)
         return;
     try {

@@ -16,14 +16,14 @@
 
 namespace emission::ui {
 
-report::ReportHeader TForm1::CurrentReportHeader() const {
+report::ReportHeader MainWindow::currentReportHeader() const {
     return {reportFields_, dataFileName_.isEmpty() ? QString() : QFileInfo(dataFileName_).fileName(),
             report::ReportTime()};
 }
 
 // The save dialog suggests the data file's name with ".pdf", beside it.
-void TForm1::ExportReport() {
-    const std::optional<report::ReportFields> fields = dialogs_.AskReportFields(this, reportFields_);
+void MainWindow::exportReport() {
+    const std::optional<report::ReportFields> fields = dialogs_.askReportFields(this, reportFields_);
     if (!fields)
         return;
     reportFields_ = *fields;
@@ -31,11 +31,11 @@ void TForm1::ExportReport() {
     const QString suggested = dataFileName_.isEmpty()
                                   ? QString()
                                   : dataFile.dir().filePath(dataFile.completeBaseName() + QStringLiteral(".pdf"));
-    const std::optional<QString> chosen = dialogs_.SaveFileName(
+    const std::optional<QString> chosen = dialogs_.saveFileName(
         this, QStringLiteral("导出试验报告"), {QStringLiteral("PDF 文件 (*.pdf)")}, QStringLiteral("pdf"), suggested);
     if (!chosen)
         return;
-    const QByteArray pdf = report::RenderReportPdf(report::CollectReportContent(book_), CurrentReportHeader());
+    const QByteArray pdf = report::RenderReportPdf(report::CollectReportContent(book_), currentReportHeader());
     try {
         WriteWholeFile(NativePath(*chosen), pdf.toStdString());
     } catch (const FileWriteError& error) {
@@ -43,8 +43,8 @@ void TForm1::ExportReport() {
     }
 }
 
-void TForm1::PrintReport() {
-    const std::optional<report::ReportFields> fields = dialogs_.AskReportFields(this, reportFields_);
+void MainWindow::printReport() {
+    const std::optional<report::ReportFields> fields = dialogs_.askReportFields(this, reportFields_);
     if (!fields)
         return;
     reportFields_ = *fields;
@@ -52,14 +52,14 @@ void TForm1::PrintReport() {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
                                       QPageLayout::Millimeter));
     printer.setDocName(QStringLiteral("压燃式发动机排放试验报告"));
-    if (!dialogs_.SetUpPrinter(this, printer))
+    if (!dialogs_.setUpPrinter(this, printer))
         return;
-    report::PaintReport(printer, report::CollectReportContent(book_), CurrentReportHeader());
+    report::PaintReport(printer, report::CollectReportContent(book_), currentReportHeader());
 }
 
-void TForm1::OfferReports(bool offered) {
-    PopupMenu1->exportReport->setVisible(offered);
-    PopupMenu1->printReport->setVisible(offered);
+void MainWindow::offerReports(bool offered) {
+    commandMenu_->exportReport->setVisible(offered);
+    commandMenu_->printReport->setVisible(offered);
 }
 
 }  // namespace emission::ui

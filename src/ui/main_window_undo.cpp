@@ -13,24 +13,24 @@
 
 namespace emission::ui {
 
-void TForm1::RecordCellEdit(int col, int row, std::string text) {
-    undoStack_->push(new CellEditCommand(book_.StringGrid1, col, row, std::move(text), editorsClosed_));
+void MainWindow::recordCellEdit(int col, int row, std::string text) {
+    undoStack_->push(new CellEditCommand(book_.testData, col, row, std::move(text), editorsClosed_));
 }
 
 // A change that fails part way is kept as far as it went, and the error goes on.
-void TForm1::RecordTestDataChange(const std::function<void()>& change) {
+void MainWindow::recordTestDataChange(const std::function<void()>& change) {
     if (recordingChange_) {
         change();
         return;
     }
     const QScopedValueRollback<bool> recording(recordingChange_, true);
-    const TestDataState before = CaptureTestData();
+    const TestDataState before = captureTestData();
     const auto pushIfChanged = [&] {
-        TestDataState after = CaptureTestData();
+        TestDataState after = captureTestData();
         if (after == before)
             return;
         undoStack_->push(new TestDataChangeCommand(before, std::move(after),
-                                                   [this](const TestDataState& state) { RestoreTestData(state); }));
+                                                   [this](const TestDataState& state) { restoreTestData(state); }));
     };
     try {
         change();
@@ -41,36 +41,36 @@ void TForm1::RecordTestDataChange(const std::function<void()>& change) {
     pushIfChanged();
 }
 
-TestDataState TForm1::CaptureTestData() const {
-    return {TakeTestDataSnapshot(book_), caption_, GroupBox1->width(), GroupBox2->width()};
+TestDataState MainWindow::captureTestData() const {
+    return {TakeTestDataSnapshot(book_), caption_, dataPanel_->width(), resultPanel_->width()};
 }
 
 // The grids take the column counts first, so that a current cell beyond them moves into range;
 // the window then fits itself to the panels' widths.
-void TForm1::RestoreTestData(const TestDataState& state) {
+void MainWindow::restoreTestData(const TestDataState& state) {
     RestoreTestDataSnapshot(book_, state.data);
-    RefreshViews();
-    GroupBox1->resize(state.dataPanelWidth, GroupBox1->height());
-    GroupBox2->resize(state.resultPanelWidth, GroupBox2->height());
+    refreshViews();
+    dataPanel_->resize(state.dataPanelWidth, dataPanel_->height());
+    resultPanel_->resize(state.resultPanelWidth, resultPanel_->height());
     caption_ = state.caption;
-    ShowCaption();
+    showCaption();
 }
 
 // An editor still open closes first: its text is in the cell already, and it would show the
 // cell's old text.
-void TForm1::UndoDataChange() {
-    StringGrid1->CloseCellEditor();
+void MainWindow::undoDataChange() {
+    dataGrid_->closeCellEditor();
     undoStack_->undo();
 }
 
-void TForm1::RedoDataChange() {
-    StringGrid1->CloseCellEditor();
+void MainWindow::redoDataChange() {
+    dataGrid_->closeCellEditor();
     undoStack_->redo();
 }
 
-void TForm1::OfferUndo(bool offered) {
-    PopupMenu1->undoDataChange->setVisible(offered);
-    PopupMenu1->redoDataChange->setVisible(offered);
+void MainWindow::offerUndo(bool offered) {
+    commandMenu_->undoDataChange->setVisible(offered);
+    commandMenu_->redoDataChange->setVisible(offered);
 }
 
 }  // namespace emission::ui

@@ -12,29 +12,29 @@ namespace emission::ui {
 
 // The undo stack is clean where the test data was last imported, saved or exported; empty test
 // data is never unsaved.
-bool TForm1::HoldsUnsavedTestData() const { return !undoStack_->isClean() && HoldsTestData(book_); }
+bool MainWindow::holdsUnsavedTestData() const { return !undoStack_->isClean() && HoldsTestData(book_); }
 
-void TForm1::ShowCaption() {
-    const QString title = HoldsUnsavedTestData() ? caption_ + QLatin1Char('*') : caption_;
+void MainWindow::showCaption() {
+    const QString title = holdsUnsavedTestData() ? caption_ + QLatin1Char('*') : caption_;
     if (windowTitle() != title)
         setWindowTitle(title);
 }
 
 // Anything that fails on the way keeps the window open.
-void TForm1::closeEvent(QCloseEvent* event) {
-    bool mayClose = false;
-    uncaughtErrors_.Run([&] { mayClose = MayClose(); });
-    event->setAccepted(mayClose);
+void MainWindow::closeEvent(QCloseEvent* event) {
+    bool closes = false;
+    uncaughtErrors_.run([&] { closes = mayClose(); });
+    event->setAccepted(closes);
 }
 
-bool TForm1::MayClose() {
-    if (!HoldsUnsavedTestData())
+bool MainWindow::mayClose() {
+    if (!holdsUnsavedTestData())
         return true;
-    switch (dialogs_.AskToSave(this, QStringLiteral("保存试验数据"),
+    switch (dialogs_.askToSave(this, QStringLiteral("保存试验数据"),
                                QStringLiteral("试验数据已修改，尚未保存。\r关闭前是否保存？"))) {
     case Dialogs::SaveAnswer::Save:
-        PopupMenu1->saveTestData->trigger();
-        return !HoldsUnsavedTestData();  // not when the save was cancelled or failed
+        commandMenu_->saveTestData->trigger();
+        return !holdsUnsavedTestData();  // not when the save was cancelled or failed
     case Dialogs::SaveAnswer::DontSave:
         return true;
     case Dialogs::SaveAnswer::Cancel:

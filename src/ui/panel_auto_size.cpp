@@ -15,7 +15,7 @@ PanelAutoSize::PanelAutoSize(QWidget* window, QList<QWidget*> panels, UncaughtEr
     }
 }
 
-void PanelAutoSize::Fit() {
+void PanelAutoSize::fit() {
     if (fitting_)
         return;
     QRect box;
@@ -38,7 +38,7 @@ bool PanelAutoSize::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::HideToParent:
     case QEvent::Move:
     case QEvent::Resize:
-        errors_.Run([this] { Fit(); });
+        errors_.run([this] { fit(); });
         break;
     default:
         break;

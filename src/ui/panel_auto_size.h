@@ -20,7 +20,7 @@ class PanelAutoSize : public QObject {
 public:
     PanelAutoSize(QWidget* window, QList<QWidget*> panels, UncaughtErrorHandler& errors);
 
-    void Fit();
+    void fit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -22,7 +22,7 @@ QString ShownText(const QString& text) {
 
 }  // namespace
 
-std::optional<QString> QtDialogs::InputLine(QWidget* owner, const QString& caption, const QString& prompt,
+std::optional<QString> QtDialogs::inputLine(QWidget* owner, const QString& caption, const QString& prompt,
                                             int maxLength) {
     QInputDialog dialog(owner);
     dialog.setWindowTitle(caption);
@@ -35,13 +35,13 @@ std::optional<QString> QtDialogs::InputLine(QWidget* owner, const QString& capti
     return dialog.textValue();
 }
 
-void QtDialogs::Message(QWidget* owner, const QString& title, const QString& text, QMessageBox::Icon icon) {
+void QtDialogs::message(QWidget* owner, const QString& title, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, title, ShownText(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-std::optional<QString> QtDialogs::OpenFileName(QWidget* owner, const QStringList& filters) {
+std::optional<QString> QtDialogs::openFileName(QWidget* owner, const QStringList& filters) {
     QFileDialog dialog(owner);
     dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -55,7 +55,7 @@ std::optional<QString> QtDialogs::OpenFileName(QWidget* owner, const QStringList
     return lastOpenedName_;
 }
 
-std::optional<QString> QtDialogs::SaveFileName(QWidget* owner, const QString& caption, const QStringList& filters,
+std::optional<QString> QtDialogs::saveFileName(QWidget* owner, const QString& caption, const QStringList& filters,
                                                const QString& defaultSuffix, const QString& suggestedName) {
     QFileDialog dialog(owner, caption);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -70,19 +70,19 @@ std::optional<QString> QtDialogs::SaveFileName(QWidget* owner, const QString& ca
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<report::ReportFields> QtDialogs::AskReportFields(QWidget* owner, const report::ReportFields& fields) {
+std::optional<report::ReportFields> QtDialogs::askReportFields(QWidget* owner, const report::ReportFields& fields) {
     ReportFieldsDialog dialog(fields, owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.fields();
 }
 
-bool QtDialogs::SetUpPrinter(QWidget* owner, QPrinter& printer) {
+bool QtDialogs::setUpPrinter(QWidget* owner, QPrinter& printer) {
     QPrintDialog dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
 }
 
-Dialogs::SaveAnswer QtDialogs::AskToSave(QWidget* owner, const QString& title, const QString& text) {
+Dialogs::SaveAnswer QtDialogs::askToSave(QWidget* owner, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Warning, title, ShownText(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
     box.setTextFormat(Qt::PlainText);

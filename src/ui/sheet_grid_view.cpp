@@ -46,32 +46,32 @@ SheetGridView::SheetGridView(bool editable, UncaughtErrorHandler& errors, QWidge
 void SheetGridView::setModel(QAbstractItemModel* model) {
     // Connected before the view and its selection model connect themselves, so that they find the
     // current cell already in range and do not move it on their own.
-    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, &SheetGridView::KeepCurrentCellInRange);
+    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, &SheetGridView::keepCurrentCellInRange);
     QTableView::setModel(model);
-    connect(model, &QAbstractItemModel::columnsInserted, this, &SheetGridView::FitLastSections);
-    connect(model, &QAbstractItemModel::columnsRemoved, this, &SheetGridView::FitLastSections);
-    connect(model, &QAbstractItemModel::modelReset, this, &SheetGridView::FitLastSections);
-    FitLastSections();
+    connect(model, &QAbstractItemModel::columnsInserted, this, &SheetGridView::fitLastSections);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &SheetGridView::fitLastSections);
+    connect(model, &QAbstractItemModel::modelReset, this, &SheetGridView::fitLastSections);
+    fitLastSections();
     setCurrentIndex(model->index(1, 1));
 }
 
-GridCoord SheetGridView::MouseCoord(int X, int Y) const {
-    const QModelIndex index = indexAt(QPoint(X, Y));
+GridCoord SheetGridView::mouseCoord(int x, int y) const {
+    const QModelIndex index = indexAt(QPoint(x, y));
     if (!index.isValid())
         return {-1, -1};
     return {index.column(), index.row()};
 }
 
-QRect SheetGridView::CellRect(int col, int row) const {
+QRect SheetGridView::cellRect(int col, int row) const {
     return visualRect(model()->index(row, col));
 }
 
-void SheetGridView::CloseCellEditor() {
+void SheetGridView::closeCellEditor() {
     if (QWidget* editor = indexWidget(currentIndex()))
         closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-CellBlock SheetGridView::SelectedBlock() const {
+CellBlock SheetGridView::selectedBlock() const {
     const QItemSelection selection = selectionModel()->selection();
     if (selection.isEmpty()) {
         const QModelIndex current = currentIndex();
@@ -100,7 +100,7 @@ void SheetGridView::mousePressEvent(QMouseEvent* event) {
         leftPressOnHeading_ = !IsCell(indexAt(event->position().toPoint()));
         if (!leftPressOnHeading_) {
             QTableView::mousePressEvent(event);
-            emit Click();
+            emit sheetClicked();
             return;
         }
     } else if (event->button() == Qt::RightButton) {
@@ -127,7 +127,7 @@ void SheetGridView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         rightReleaseAwaited_ = false;
     const QPoint at = event->position().toPoint();
-    emit MouseUp(at.x(), at.y());
+    emit mouseReleased(at.x(), at.y());
 }
 
 void SheetGridView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -140,23 +140,23 @@ void SheetGridView::mouseDoubleClickEvent(QMouseEvent* event) {
         event->accept();
     else
         QTableView::mouseDoubleClickEvent(event);  // a press on another cell than the first selects it
-    emit DblClick();
+    emit sheetDoubleClicked();
 }
 
 void SheetGridView::keyPressEvent(QKeyEvent* event) {
     const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
     if (currentIndex() != before)
-        emit Click();
+        emit sheetClicked();
 }
 
 // Tab and Backtab in the cell editor move the current cell too.
 void SheetGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     const QModelIndex before = currentIndex();
     QTableView::closeEditor(editor, hint);
-    emit EditorClosed();
+    emit editorClosed();
     if (currentIndex() != before)
-        emit Click();
+        emit sheetClicked();
 }
 
 // The keys never move the current cell onto a heading: a move that would stops at the first
@@ -172,11 +172,11 @@ bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     if (!QTableView::edit(index, trigger, event))
         return false;
     if (QWidget* editor = indexWidget(index))
-        errors_.Answer([&] { NameEditor(editor, index); });
+        errors_.answer([&] { nameEditor(editor, index); });
     return true;
 }
 
-void SheetGridView::NameEditor(QWidget* editor, const QModelIndex& index) const {
+void SheetGridView::nameEditor(QWidget* editor, const QModelIndex& index) const {
     const QAbstractItemModel* sheet = model();
     editor->setAccessibleName(sheet->index(index.row(), 0).data().toString() + ' ' +
                               sheet->index(0, index.column()).data().toString());
@@ -184,7 +184,7 @@ void SheetGridView::NameEditor(QWidget* editor, const QModelIndex& index) const 
 
 void SheetGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (current.isValid())
-        emit SelectCell(current.column(), current.row());
+        emit cellSelected(current.column(), current.row());
     QTableView::currentChanged(current, previous);
 }
 
@@ -193,7 +193,7 @@ void SheetGridView::currentChanged(const QModelIndex& current, const QModelIndex
 // The menu took the release of the right press that opened it, so that release is reported now,
 // at the point of the press; a button still held is reported when it is released.
 void SheetGridView::contextMenuEvent(QContextMenuEvent* event) {
-    emit ContextPopup();
+    emit menuRequested();
     QWidget* panel = parentWidget();
     QContextMenuEvent request(event->reason(), panel->mapFromGlobal(event->globalPos()), event->globalPos(),
                               event->modifiers());
@@ -202,18 +202,18 @@ void SheetGridView::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse && rightReleaseAwaited_ &&
         !(QGuiApplication::mouseButtons() & Qt::RightButton)) {
         rightReleaseAwaited_ = false;
-        emit MouseUp(event->pos().x(), event->pos().y());
+        emit mouseReleased(event->pos().x(), event->pos().y());
     }
 }
 
-void SheetGridView::KeepCurrentCellInRange(const QModelIndex& parent, int first, int last) {
+void SheetGridView::keepCurrentCellInRange(const QModelIndex& parent, int first, int last) {
     const QModelIndex current = currentIndex();
     if (parent.isValid() || !current.isValid() || current.column() < first || current.column() > last)
         return;
     setCurrentIndex(model()->index(current.row(), first - 1));
 }
 
-void SheetGridView::FitLastSections() {
+void SheetGridView::fitLastSections() {
     const auto fit = [](QHeaderView* header, int cellSize) {
         const int count = header->count();
         for (int section = 0; section < count; ++section)

@@ -41,32 +41,32 @@ public:
 
     // Hit test: the cell under a point of the grid's own coordinates (its viewport), as the grid
     // shows it.
-    GridCoord MouseCoord(int X, int Y) const;
+    GridCoord mouseCoord(int x, int y) const;
     // A cell's rectangle in the grid's own coordinates.
-    QRect CellRect(int col, int row) const;
+    QRect cellRect(int col, int row) const;
 
     // Closes the cell editor, if one is open, without writing: every keystroke has already
     // written its text into the cell.
-    void CloseCellEditor();
+    void closeCellEditor();
 
     // The selected block of cells (the smallest block that holds every selected cell, headings
     // left out), or the current cell when none is selected.
-    CellBlock SelectedBlock() const;
+    CellBlock selectedBlock() const;
 
 signals:
     // The current cell changes to (col, row), whatever moved it.
-    void SelectCell(int col, int row);
+    void cellSelected(int col, int row);
     // A left press on a cell that is not a heading, or a keyboard move of the current cell.
-    void Click();
+    void sheetClicked();
     // A left double-click anywhere on the grid.
-    void DblClick();
+    void sheetDoubleClicked();
     // The context menu is about to open over the grid.
-    void ContextPopup();
-    // A mouse button was released over the grid at (X, Y) in its own coordinates. For a right
+    void menuRequested();
+    // A mouse button was released over the grid at (x, y) in its own coordinates. For a right
     // press, whose context menu takes the release, this comes once the menu has closed.
-    void MouseUp(int X, int Y);
+    void mouseReleased(int x, int y);
     // A cell editor has closed, whatever closed it.
-    void EditorClosed();
+    void editorClosed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -87,12 +87,12 @@ private:
     bool IsCell(const QModelIndex& index) const { return index.isValid() && index.row() > 0 && index.column() > 0; }
     // Each cell carries the grid line after it; the last row and column need none, so that all
     // cells fit exactly into n * (size + line) - line pixels without a scroll bar.
-    void FitLastSections();
+    void fitLastSections();
     // Before columns go, a current cell among them moves to the last column that stays.
-    void KeepCurrentCellInRange(const QModelIndex& parent, int first, int last);
+    void keepCurrentCellInRange(const QModelIndex& parent, int first, int last);
 
     // An editor that opens is named for screen readers after its cell's row and column headings.
-    void NameEditor(QWidget* editor, const QModelIndex& index) const;
+    void nameEditor(QWidget* editor, const QModelIndex& index) const;
 
     const bool editable_;
     UncaughtErrorHandler& errors_;

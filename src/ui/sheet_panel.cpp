@@ -4,13 +4,13 @@ namespace emission::ui {
 
 SheetPanel::SheetPanel(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
-void SheetPanel::SetContent(QWidget* content) {
+void SheetPanel::setContent(QWidget* content) {
     content_ = content;
     content_->setAccessibleName(title());
-    content_->setGeometry(InnerArea());
+    content_->setGeometry(innerArea());
 }
 
-QRect SheetPanel::InnerArea() const {
+QRect SheetPanel::innerArea() const {
     return QRect(kInnerLeft, kInnerTop, width() - kInnerLeft - kInnerRight,
                  height() - kInnerTop - kInnerBottom);
 }
@@ -18,7 +18,7 @@ QRect SheetPanel::InnerArea() const {
 void SheetPanel::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
     if (content_)
-        content_->setGeometry(InnerArea());
+        content_->setGeometry(innerArea());
 }
 
 }  // namespace emission::ui

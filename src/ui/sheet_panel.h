@@ -17,8 +17,8 @@ public:
     SheetPanel(const QString& caption, QWidget* parent);
 
     // The content is named after the panel's caption for screen readers.
-    void SetContent(QWidget* content);
-    QRect InnerArea() const;
+    void setContent(QWidget* content);
+    QRect innerArea() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

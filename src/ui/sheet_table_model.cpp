@@ -26,10 +26,10 @@ int SheetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    return errors_.Answer(QVariant(), [&] { return CellData(index, role); });
+    return errors_.answer(QVariant(), [&] { return cellData(index, role); });
 }
 
-QVariant SheetTableModel::CellData(const QModelIndex& index, int role) const {
+QVariant SheetTableModel::cellData(const QModelIndex& index, int role) const {
     const std::string& text = sheet_.text(index.column(), index.row());
     switch (role) {
     case Qt::DisplayRole:
@@ -49,7 +49,7 @@ bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     bool written = false;
-    errors_.Run([&] {  // the views then hear of the change from the handler's refresh
+    errors_.run([&] {  // the views then hear of the change from the handler's refresh
         std::string text = EncodeGbk(value.toString());
         if (recordEdit_)
             recordEdit_(index.column(), index.row(), std::move(text));
@@ -69,7 +69,7 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const {
     return cellFlags;
 }
 
-void SheetTableModel::Refresh() {
+void SheetTableModel::refresh() {
     if (refreshing_)
         return;  // a view's answer to the notification came back here
     const QScopedValueRollback<bool> refreshing(refreshing_, true);

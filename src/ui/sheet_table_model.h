@@ -40,17 +40,17 @@ public:
     // An edit from a view goes to the recorder, which writes the cell (to keep it for undo), instead
     // of being written here. The text is in code page 936.
     using EditRecorder = std::function<void(int col, int row, std::string text)>;
-    void RecordEditsWith(EditRecorder recorder) { recordEdit_ = std::move(recorder); }
+    void recordEditsWith(EditRecorder recorder) { recordEdit_ = std::move(recorder); }
 
     // Tells the views whatever changed in the sheet since they last heard: a changed column count
     // (they gain or lose the columns at its end; the texts of columns beyond the count stay in
     // the sheet), then changed cells (drawn again, an open editor and the accessibility tree
     // updated). Does nothing while it is already telling them.
-    void Refresh();
+    void refresh();
 
 protected:
     // What data answers for a valid index, read from the sheet.
-    virtual QVariant CellData(const QModelIndex& index, int role) const;
+    virtual QVariant cellData(const QModelIndex& index, int role) const;
 
 private:
     static bool IsFixed(const QModelIndex& index) { return index.row() == 0 || index.column() == 0; }

@@ -17,7 +17,7 @@ QString DefaultErrorBoxText(const QString& message) {
 }
 
 void ShowDefaultErrorBox(Dialogs& dialogs, QWidget* owner, const QString& message) {
-    dialogs.Message(owner, ApplicationTitle(), DefaultErrorBoxText(message), QMessageBox::Critical);
+    dialogs.message(owner, ApplicationTitle(), DefaultErrorBoxText(message), QMessageBox::Critical);
 }
 
 namespace {
@@ -38,7 +38,7 @@ QString MessageOf(std::exception_ptr error) {
 
 }  // namespace
 
-void UncaughtErrorHandler::Finish(std::exception_ptr error) noexcept {
+void UncaughtErrorHandler::finish(std::exception_ptr error) noexcept {
     if (afterEachRun_) {
         try {
             afterEachRun_();
@@ -48,10 +48,10 @@ void UncaughtErrorHandler::Finish(std::exception_ptr error) noexcept {
         }
     }
     if (error)
-        Show(error);
+        show(error);
 }
 
-void UncaughtErrorHandler::Show(std::exception_ptr error) noexcept {
+void UncaughtErrorHandler::show(std::exception_ptr error) noexcept {
     try {
         ShowDefaultErrorBox(dialogs_, owner_, MessageOf(error));
     } catch (...) {
@@ -61,7 +61,7 @@ void UncaughtErrorHandler::Show(std::exception_ptr error) noexcept {
 
 // The call is queued to the owner (or the application), which the handler outlives; a window
 // that goes first takes the waiting call with it.
-void UncaughtErrorHandler::ReportLater(std::exception_ptr error) noexcept {
+void UncaughtErrorHandler::reportLater(std::exception_ptr error) noexcept {
     if (reportWaiting_)
         return;
     QObject* context = owner_ ? static_cast<QObject*>(owner_) : QCoreApplication::instance();
@@ -69,7 +69,7 @@ void UncaughtErrorHandler::ReportLater(std::exception_ptr error) noexcept {
         reportWaiting_ = QMetaObject::invokeMethod(
             context,
             [this, error] {
-                Show(error);
+                show(error);
                 reportWaiting_ = false;
             },
             Qt::QueuedConnection);

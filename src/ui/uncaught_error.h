@@ -31,17 +31,17 @@ public:
 
     // What the window does after every entry, also a failed one and before its error box shows:
     // bring the views up to date with the sheets.
-    void SetAfterEachRun(std::function<void()> afterEachRun) { afterEachRun_ = std::move(afterEachRun); }
+    void setAfterEachRun(std::function<void()> afterEachRun) { afterEachRun_ = std::move(afterEachRun); }
 
     template <class Handler>
-    void Run(Handler&& handler) noexcept {
+    void run(Handler&& handler) noexcept {
         std::exception_ptr error;
         try {
             handler();
         } catch (...) {
             error = std::current_exception();
         }
-        Finish(error);
+        finish(error);
     }
 
     // For Qt's callbacks that must answer at once and may come many times a second, such as a
@@ -51,29 +51,29 @@ public:
     // dropped, so that a repaint under the box cannot pile up boxes. No after-run step: such a
     // callback changes no sheet.
     template <class Result, class Handler>
-    Result Answer(Result fallback, Handler&& handler) noexcept {
+    Result answer(Result fallback, Handler&& handler) noexcept {
         try {
             return handler();
         } catch (...) {
-            ReportLater(std::current_exception());
+            reportLater(std::current_exception());
             return fallback;
         }
     }
     // The same for a callback that answers nothing.
     template <class Handler>
-    void Answer(Handler&& handler) noexcept {
+    void answer(Handler&& handler) noexcept {
         try {
             handler();
         } catch (...) {
-            ReportLater(std::current_exception());
+            reportLater(std::current_exception());
         }
     }
 
 private:
     // Runs the after-run step, then shows the first error of the entry, if any.
-    void Finish(std::exception_ptr error) noexcept;
-    void Show(std::exception_ptr error) noexcept;
-    void ReportLater(std::exception_ptr error) noexcept;
+    void finish(std::exception_ptr error) noexcept;
+    void show(std::exception_ptr error) noexcept;
+    void reportLater(std::exception_ptr error) noexcept;
 
     Dialogs& dialogs_;
     QWidget* owner_;

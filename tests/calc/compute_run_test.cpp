@@ -32,11 +32,11 @@ TEST(ComputeRunTest, WorkedOneModeExample) {
         {19, "2.37088"},           {20, "54.8256691901278"},  {21, "8"},
         {22, "8"},                 {23, "CO:1.6859"}};
     for (const auto& [row, text] : expected)
-        EXPECT_EQ(book.StringGrid2.text(1, row), text) << "row " << row;
-    EXPECT_EQ(book.StringGrid2.text(2, 23), "HC:0.2964");
-    EXPECT_EQ(book.StringGrid2.text(3, 23), "NOx:6.8532");
-    EXPECT_EQ(book.StringGrid2.text(4, 23), "");
-    EXPECT_EQ(book.StringGrid2.text(5, 23), "g/kW.h");
+        EXPECT_EQ(book.results.text(1, row), text) << "row " << row;
+    EXPECT_EQ(book.results.text(2, 23), "HC:0.2964");
+    EXPECT_EQ(book.results.text(3, 23), "NOx:6.8532");
+    EXPECT_EQ(book.results.text(4, 23), "");
+    EXPECT_EQ(book.results.text(5, 23), "g/kW.h");
 }
 
 // Running sums over five modes are formed from the stored text of the previous sum.
@@ -61,12 +61,12 @@ TEST(ComputeRunTest, FiveModeRunningSumsAndResultLine) {
         {22, {"1", "12.25", "33.25", "61.75", "73.75"}}};
     for (const auto& [row, texts] : sums)
         for (int col = 1; col <= 5; ++col)
-            EXPECT_EQ(book.StringGrid2.text(col, row), texts[col - 1]) << "row " << row << " col " << col;
-    EXPECT_EQ(book.StringGrid2.text(1, 23), "CO:1.8606");
-    EXPECT_EQ(book.StringGrid2.text(2, 23), "HC:0.1245");
-    EXPECT_EQ(book.StringGrid2.text(3, 23), "NOx:5.9269");
-    EXPECT_EQ(book.StringGrid2.text(4, 23), "PM:0.12");
-    EXPECT_EQ(book.StringGrid2.text(6, 1), "");  // nothing beyond the cycle's modes
+            EXPECT_EQ(book.results.text(col, row), texts[col - 1]) << "row " << row << " col " << col;
+    EXPECT_EQ(book.results.text(1, 23), "CO:1.8606");
+    EXPECT_EQ(book.results.text(2, 23), "HC:0.1245");
+    EXPECT_EQ(book.results.text(3, 23), "NOx:5.9269");
+    EXPECT_EQ(book.results.text(4, 23), "PM:0.12");
+    EXPECT_EQ(book.results.text(6, 1), "");  // nothing beyond the cycle's modes
 }
 
 // A failure stops the run at its cell: earlier cells hold new texts, the rest keep the old ones.
@@ -77,15 +77,15 @@ TEST(ComputeRunTest, FailureStopsAtTheFailingCell) {
         int failCol, failRow;
     };
     const Case cases[] = {
-        {"empty cell", [](Workbook& b) { b.StringGrid1.setText(2, 9, ""); }, 2, 21},
-        {"text that is no number", [](Workbook& b) { b.StringGrid1.setText(3, 5, "5O"); }, 3, 3},
-        {"zero dry air, wet CO", [](Workbook& b) { b.StringGrid1.setText(2, 2, "0"); }, 2, 6},
+        {"empty cell", [](Workbook& b) { b.testData.setText(2, 9, ""); }, 2, 21},
+        {"text that is no number", [](Workbook& b) { b.testData.setText(3, 5, "5O"); }, 3, 3},
+        {"zero dry air, wet CO", [](Workbook& b) { b.testData.setText(2, 2, "0"); }, 2, 6},
         {"zero dry air, all dry", [](Workbook& b) {
-             b.StringGrid1.setText(2, 2, "0");
+             b.testData.setText(2, 2, "0");
              b.state.CoBasis = 0;
          }, 2, 11},
-        {"zero pressure", [](Workbook& b) { b.StringGrid1.setText(3, 4, "0"); }, 3, 5},
-        {"double overflow", [](Workbook& b) { b.StringGrid1.setText(1, 1, "1E309"); }, 1, 1},
+        {"zero pressure", [](Workbook& b) { b.testData.setText(3, 4, "0"); }, 3, 5},
+        {"double overflow", [](Workbook& b) { b.testData.setText(1, 1, "1E309"); }, 1, 1},
     };
     const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 21};
     for (const Case& c : cases) {
@@ -94,7 +94,7 @@ TEST(ComputeRunTest, FailureStopsAtTheFailingCell) {
             SetMode(book, col, ModeInput{});
         for (int col = 1; col <= 3; ++col)
             for (int row = 1; row <= 23; ++row)
-                book.StringGrid2.setText(col, row, "old");
+                book.results.setText(col, row, "old");
         c.spoil(book);
 
         EXPECT_ANY_THROW(ComputeResultSheet(book)) << c.name;
@@ -103,14 +103,14 @@ TEST(ComputeRunTest, FailureStopsAtTheFailingCell) {
             for (int row : order) {
                 if (col == c.failCol && row == c.failRow)
                     beforeFailure = false;
-                const std::string& text = book.StringGrid2.text(col, row);
+                const std::string& text = book.results.text(col, row);
                 if (beforeFailure)
                     EXPECT_NE(text, "old") << c.name << " col " << col << " row " << row;
                 else
                     EXPECT_EQ(text, "old") << c.name << " col " << col << " row " << row;
             }
             for (int row : {18, 19, 20, 22, 23})
-                EXPECT_EQ(book.StringGrid2.text(col, row), "old") << c.name;
+                EXPECT_EQ(book.results.text(col, row), "old") << c.name;
         }
     }
 }
@@ -120,12 +120,12 @@ TEST(ComputeRunTest, ZeroPowerSumFailsAtTheResultLineOnly) {
     SetMode(book, 1, ModeInput{.P = "0"});
     SetMode(book, 2, ModeInput{.P = "0"});
     for (int col = 1; col <= 5; ++col)
-        book.StringGrid2.setText(col, 23, "old");
+        book.results.setText(col, 23, "old");
     EXPECT_THROW(ComputeResultSheet(book), ArithmeticError);
-    EXPECT_EQ(book.StringGrid2.text(2, 22), "0");
-    EXPECT_EQ(book.StringGrid2.text(2, 20), "109.651338380256");
+    EXPECT_EQ(book.results.text(2, 22), "0");
+    EXPECT_EQ(book.results.text(2, 20), "109.651338380256");
     for (int col = 1; col <= 5; ++col)
-        EXPECT_EQ(book.StringGrid2.text(col, 23), "old");
+        EXPECT_EQ(book.results.text(col, 23), "old");
 }
 
 TEST(ComputeRunTest, PmTextIsWrittenAsTypedAndAnEmptyOneKeepsTheCell) {
@@ -133,12 +133,12 @@ TEST(ComputeRunTest, PmTextIsWrittenAsTypedAndAnEmptyOneKeepsTheCell) {
     SetMode(book, 1, ModeInput{.CO = "-300"});
     book.state.PmText = "abc";
     ComputeResultSheet(book);
-    EXPECT_EQ(book.StringGrid2.text(4, 23), "PM:abc");
-    EXPECT_EQ(book.StringGrid2.text(1, 23), "CO:-1.6859");
+    EXPECT_EQ(book.results.text(4, 23), "PM:abc");
+    EXPECT_EQ(book.results.text(1, 23), "CO:-1.6859");
 
     book.state.PmText.clear();
     ComputeResultSheet(book);
-    EXPECT_EQ(book.StringGrid2.text(4, 23), "PM:abc");
+    EXPECT_EQ(book.results.text(4, 23), "PM:abc");
 }
 
 TEST(ComputeRunTest, CommaSeparatorReadsAndWritesCommas) {
@@ -146,10 +146,10 @@ TEST(ComputeRunTest, CommaSeparatorReadsAndWritesCommas) {
     book.DecimalSeparator = ',';
     SetMode(book, 1, ModeInput{.WF = "0.08"});
     EXPECT_THROW(ComputeResultSheet(book), ConversionError);  // built-in factor texts use "."
-    book.StringGrid1.setText(1, 10, "0,08");
+    book.testData.setText(1, 10, "0,08");
     ComputeResultSheet(book);
-    EXPECT_EQ(book.StringGrid2.text(1, 2), "3,165054609375");
-    EXPECT_EQ(book.StringGrid2.text(1, 23), "CO:1,6859");
+    EXPECT_EQ(book.results.text(1, 2), "3,165054609375");
+    EXPECT_EQ(book.results.text(1, 23), "CO:1,6859");
 }
 
 }  // namespace

@@ -29,16 +29,13 @@ constexpr char kRuleLine[] =
 
 class LimitAssessmentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FillStartupContents(book);
-        book.state.ResultRow = 23;
-    }
+    void SetUp() override { FillStartupContents(book); }
 
     void SetResultLine(const std::string& co, const std::string& hc, const std::string& nox) {
-        book.StringGrid2.setText(1, 23, co);
-        book.StringGrid2.setText(2, 23, hc);
-        book.StringGrid2.setText(3, 23, nox);
-        book.StringGrid2.setText(5, 23, "g/kW.h");
+        book.results.setText(1, 23, co);
+        book.results.setText(2, 23, hc);
+        book.results.setText(3, 23, nox);
+        book.results.setText(5, 23, "g/kW.h");
     }
 
     // The last line of the message.
@@ -81,9 +78,8 @@ TEST_F(LimitAssessmentTest, MessageByteForByte) {
         SCOPED_TRACE(test.name);
         SetResultLine(test.co, test.hc, test.nox);
         book.state.PmText = test.pmText;
-        const auto message = AssessResultLine(book);
-        ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(*message, kHeadingLine + std::string(kRuleLine) + test.expectedBody + kRuleLine +
+        const std::string message = AssessResultLine(book);
+        EXPECT_EQ(message, kHeadingLine + std::string(kRuleLine) + test.expectedBody + kRuleLine +
                                 test.expectedVerdict);
         EXPECT_EQ(book.state.PmNote, test.expectedPmNote);
     }
@@ -92,22 +88,18 @@ TEST_F(LimitAssessmentTest, MessageByteForByte) {
 TEST_F(LimitAssessmentTest, ValuesEqualToTheirLimitsPass) {
     SetResultLine("CO:4.0000", "HC:1.1000", "NOx:7.0000");
     book.state.PmText = "0.15";
-    EXPECT_EQ(VerdictOf(*AssessResultLine(book)),
+    EXPECT_EQ(VerdictOf(AssessResultLine(book)),
               "CO " PASSES "   HC " PASSES "  NOX " PASSES "  PM " PASSES " ");
 }
 
-TEST_F(LimitAssessmentTest, OtherRowShowsNothingButSetsPmNote) {
+TEST_F(LimitAssessmentTest, SetsPmNoteWithItsUnitOrATab) {
     SetResultLine("CO:1.0000", "HC:1.0000", "NOx:1.0000");
-    for (const int row : {0, 1, 22}) {
-        SCOPED_TRACE(row);
-        book.state.ResultRow = row;
-        book.state.PmText = "0.3";
-        EXPECT_EQ(AssessResultLine(book), std::nullopt);
-        EXPECT_EQ(book.state.PmNote, "0.3 g/kW.h ");
-        book.state.PmText.clear();
-        EXPECT_EQ(AssessResultLine(book), std::nullopt);
-        EXPECT_EQ(book.state.PmNote, "\t");
-    }
+    book.state.PmText = "0.3";
+    AssessResultLine(book);
+    EXPECT_EQ(book.state.PmNote, "0.3 g/kW.h ");
+    book.state.PmText.clear();
+    AssessResultLine(book);
+    EXPECT_EQ(book.state.PmNote, "\t");
 }
 
 struct FailureCase {
@@ -115,26 +107,24 @@ struct FailureCase {
     const char* co;
     const char* hc;
     const char* pmText;
-    int resultRow;
     const char* expectedError;
 };
 
 TEST_F(LimitAssessmentTest, TextThatIsNoNumberRaisesConversionErrorInReadingOrder) {
     const FailureCase cases[] = {
-        {"PM text on the result line", "CO:1.0000", "HC:1.0000", "abc", 23,
+        {"PM text on the result line", "CO:1.0000", "HC:1.0000", "abc",
          "'abc' is not a valid floating point value"},
-        {"PM text on another row", "CO:1.0000", "HC:1.0000", " 0.1x", 5,
+        {"PM text with blank and letter", "CO:1.0000", "HC:1.0000", " 0.1x",
          "' 0.1x' is not a valid floating point value"},
-        {"HC before PM", "CO:1.0000", "HC:1,5", "abc", 23, "'1,5' is not a valid floating point value"},
-        {"CO cell before any compute", "", "HC:x", "0.1", 23, "'' is not a valid floating point value"},
-        {"CO after its first colon only", "CO::5", "HC:1.0000", "", 23,
+        {"HC before PM", "CO:1.0000", "HC:1,5", "abc", "'1,5' is not a valid floating point value"},
+        {"CO cell before any compute", "", "HC:x", "0.1", "'' is not a valid floating point value"},
+        {"CO after its first colon only", "CO::5", "HC:1.0000", "",
          "':5' is not a valid floating point value"},
     };
     for (const FailureCase& test : cases) {
         SCOPED_TRACE(test.name);
         SetResultLine(test.co, test.hc, "NOx:1.0000");
         book.state.PmText = test.pmText;
-        book.state.ResultRow = test.resultRow;
         book.state.PmNote = "earlier";
         try {
             AssessResultLine(book);
@@ -163,8 +153,8 @@ TEST_F(LimitAssessmentTest, ShowsTheCutTextButJudgesTheWholeValue) {
     SetResultLine("", "HC:1.0000", "NOx:1.0000");
     for (const CutCase& test : cases) {
         SCOPED_TRACE(test.name);
-        book.StringGrid2.setText(1, 23, test.coCell);
-        const std::string message = *AssessResultLine(book);
+        book.results.setText(1, 23, test.coCell);
+        const std::string message = AssessResultLine(book);
         const std::size_t lineStart = sizeof(kHeadingLine) - 1 + sizeof(kRuleLine) - 1;
         EXPECT_EQ(message.substr(lineStart, message.find('\t', lineStart) - lineStart),
                   test.expectedShown + " g/kW.h");

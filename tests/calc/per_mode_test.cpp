@@ -24,7 +24,7 @@ TEST(PerModeTest, SaturationPressureKeepsTheSignOfOddPowers) {
 TEST(PerModeTest, OnlyFlagOneAppliesTheWetFactor) {
     Workbook book = MakeBook(1);
     SetMode(book, 1, ModeInput{.CO = "300", .HC = "1e2", .NOX = "8.00e2"});
-    book.StringGrid2.setText(1, 5, "599.905048361719");  // GAH_DRY of the mode
+    book.results.setText(1, 5, "599.905048361719");  // GAH_DRY of the mode
     const PerModeQuantities quantities(book);
 
     for (int flag : {0, 2, -1}) {
@@ -42,8 +42,8 @@ TEST(PerModeTest, OnlyFlagOneAppliesTheWetFactor) {
 TEST(PerModeTest, ZeroPressureGivesNegativeHumidityThenFailsDryAir) {
     Workbook book = MakeBook(1);
     SetMode(book, 1, ModeInput{.Pa = "0"});
-    book.StringGrid2.setText(1, 2, "3.165054609375");
-    book.StringGrid2.setText(1, 3, "0.15825273046875");
+    book.results.setText(1, 2, "3.165054609375");
+    book.results.setText(1, 3, "0.15825273046875");
     const PerModeQuantities quantities(book);
     EXPECT_EQ(FormatGeneral(quantities.CalcRhCal(1)), "-621.1");
     EXPECT_THROW(quantities.CalcGahDry(1), ArithmeticError);
@@ -55,11 +55,11 @@ TEST(PerModeTest, SeesTestDataChangedBetweenCalls) {
     SetMode(book, 1, ModeInput{.Bh = "20", .Gah = "600", .WF = "0.08"});
     const PerModeQuantities quantities(book);
     EXPECT_EQ(quantities.CalcGexh(1), 620.0);
-    book.StringGrid1.setText(1, 1, "21.5");  // BH of the mode
+    book.testData.setText(1, 1, "21.5");  // BH of the mode
     EXPECT_EQ(quantities.CalcGexh(1), 621.5);
     book.DecimalSeparator = ',';
     EXPECT_THROW(quantities.CalcGexh(1), ConversionError);  // "21.5" is no number with ','
-    book.StringGrid1.setText(1, 1, "21,25");
+    book.testData.setText(1, 1, "21,25");
     EXPECT_EQ(quantities.CalcGexh(1), 621.25);
 }
 
@@ -74,7 +74,7 @@ TEST(PerModeTest, LeavingTheDoubleRangeFails) {
 TEST(PerModeTest, ZeroWeightGivesZeroWeightedValues) {
     Workbook book = MakeBook(1);
     SetMode(book, 1, ModeInput{.P = "95", .WF = "0"});
-    book.StringGrid2.setText(1, 9, "168.59422627905");
+    book.results.setText(1, 9, "168.59422627905");
     const PerModeQuantities quantities(book);
     EXPECT_EQ(quantities.CalcCoW(1), 0.0);
     EXPECT_EQ(quantities.CalcPW(1), 0.0);

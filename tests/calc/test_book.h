@@ -19,8 +19,8 @@ inline Workbook MakeBook(int modeCount) {
     Workbook book;
     FillStartupContents(book);
     book.state.ModeCount = modeCount;
-    book.StringGrid1.setColCount(modeCount + 1);
-    book.StringGrid2.setColCount(modeCount + 1);
+    book.testData.setColCount(modeCount + 1);
+    book.results.setColCount(modeCount + 1);
     return book;
 }
 
@@ -28,7 +28,7 @@ inline void SetMode(Workbook& book, int col, const ModeInput& in) {
     const std::array<const std::string*, 10> rows{&in.Bh, &in.Gah, &in.T,  &in.Pa, &in.PHI,
                                                   &in.CO, &in.HC,  &in.NOX, &in.P,  &in.WF};
     for (int row = 1; row <= 10; ++row)
-        book.StringGrid1.setText(col, row, *rows[row - 1]);
+        book.testData.setText(col, row, *rows[row - 1]);
 }
 
 }  // namespace emission::testing

@@ -31,8 +31,8 @@ Workbook RandomBook(Draws& draws) {
     static constexpr int kModeCounts[] = {13, 8, 5};
     const int modeCount = kModeCounts[draws.Below(3)];
     book.state.ModeCount = modeCount;
-    book.StringGrid1.setColCount(modeCount + 1);
-    book.StringGrid2.setColCount(modeCount + 1);
+    book.testData.setColCount(modeCount + 1);
+    book.results.setColCount(modeCount + 1);
     book.DecimalSeparator = draws.Below(8) == 0 ? ',' : '.';
     book.state.CoBasis = draws.Below(3);
     book.state.HcBasis = draws.Below(3);
@@ -42,7 +42,7 @@ Workbook RandomBook(Draws& draws) {
     for (int col = 1; col <= modeCount; ++col)
         for (int row = 1; row <= 10; ++row) {
             const cross::ValueRange range = cross::kDataRowRanges[row - 1];
-            book.StringGrid1.setText(col, row, DecimalText(draws, range.low, range.high, separator, 1000));
+            book.testData.setText(col, row, DecimalText(draws, range.low, range.high, separator, 1000));
         }
     return book;
 }

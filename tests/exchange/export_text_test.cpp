@@ -43,24 +43,24 @@ Workbook FilledBook(const CycleDefinition& cycle) {
     FillStartupContents(book);
     for (int row = 1; row <= 9; ++row)
         for (int col = 1; col <= kMaxModeCount + 1; ++col)
-            book.StringGrid1.setText(col, row, std::to_string(row * col) + "." + std::string("123456789", row));
-    book.StringGrid1.setText(1, 1, "1234567\xD6\xD0");  // "1234567中"
-    book.StringGrid1.setText(2, 1, " 2.5 ");
-    book.StringGrid1.setText(kMaxModeCount + 1, 10, "0.5");
+            book.testData.setText(col, row, std::to_string(row * col) + "." + std::string("123456789", row));
+    book.testData.setText(1, 1, "1234567\xD6\xD0");  // "1234567中"
+    book.testData.setText(2, 1, " 2.5 ");
+    book.testData.setText(kMaxModeCount + 1, 10, "0.5");
     for (int row = 1; row <= 22; ++row)
         for (int col = 1; col <= kMaxModeCount + 1; ++col)
-            book.StringGrid2.setText(col, row,
+            book.results.setText(col, row,
                                      std::to_string(row) + "/" + std::to_string(col) + std::string(row % 6, '0') + "1");
     const char* resultLine[] = {"CO:1.2345", "HC:0.4567", "NOx:6.5432", "PM:0.1", "g/kW.h"};
     for (int col = 1; col <= 5; ++col)
-        book.StringGrid2.setText(col, 23, resultLine[col - 1]);
+        book.results.setText(col, 23, resultLine[col - 1]);
 
     book.state.ModeCount = cycle.modeCount;
-    book.StringGrid1.setColCount(cycle.modeCount + 1);
-    book.StringGrid2.setColCount(cycle.modeCount + 1);
-    book.StringGrid1.setText(0, 10, std::string(cycle.heading));
+    book.testData.setColCount(cycle.modeCount + 1);
+    book.results.setColCount(cycle.modeCount + 1);
+    book.testData.setText(0, 10, std::string(cycle.heading));
     for (int col = 1; col <= cycle.modeCount; ++col)
-        book.StringGrid1.setText(col, 10, std::string(cycle.weightingFactors[col - 1]));
+        book.testData.setText(col, 10, std::string(cycle.weightingFactors[col - 1]));
     return book;
 }
 

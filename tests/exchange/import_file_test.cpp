@@ -27,18 +27,18 @@ Workbook BookWithOldData(const CycleDefinition& cycle) {
     Workbook book;
     FillStartupContents(book);
     book.state.ModeCount = cycle.modeCount;
-    book.StringGrid1.setColCount(cycle.modeCount + 1);
-    book.StringGrid2.setColCount(cycle.modeCount + 1);
+    book.testData.setColCount(cycle.modeCount + 1);
+    book.results.setColCount(cycle.modeCount + 1);
     for (int row = 1; row <= 9; ++row)
         for (int col = 1; col <= kMaxModeCount; ++col)
-            book.StringGrid1.setText(col, row, "old\t" + std::to_string(col) + "," + std::to_string(row));
+            book.testData.setText(col, row, "old\t" + std::to_string(col) + "," + std::to_string(row));
     return book;
 }
 
 void ExpectSameDataSheet(const Workbook& actual, const Workbook& expected) {
     for (int row = 0; row < kDataSheetRows; ++row)
         for (int col = 0; col <= kMaxModeCount + 1; ++col)
-            EXPECT_EQ(actual.StringGrid1.text(col, row), expected.StringGrid1.text(col, row))
+            EXPECT_EQ(actual.testData.text(col, row), expected.testData.text(col, row))
                 << "column " << col << ", row " << row;
 }
 
@@ -47,7 +47,7 @@ using ModeCells = std::array<std::string, 9>;
 
 void ExpectMode(const Workbook& book, int mode, const ModeCells& cells) {
     for (int row = 1; row <= 9; ++row)
-        EXPECT_EQ(book.StringGrid1.text(mode, row), cells[row - 1]) << "mode " << mode << ", row " << row;
+        EXPECT_EQ(book.testData.text(mode, row), cells[row - 1]) << "mode " << mode << ", row " << row;
 }
 
 // The thirteen modes of the lab file, rows 1 to 9 (fuel, air, temperature, pressure, humidity,
@@ -80,7 +80,7 @@ TEST_P(LabFile, FillsRowsOneToNineOfEveryModeByHeading) {
     Workbook untouched = BookWithOldData(Cycle13());
     for (int row = 1; row <= 9; ++row)
         for (int mode = 1; mode <= 13; ++mode)
-            untouched.StringGrid1.setText(mode, row, book.StringGrid1.text(mode, row));
+            untouched.testData.setText(mode, row, book.testData.text(mode, row));
     ExpectSameDataSheet(book, untouched);  // headings, labels and weighting factors kept
 }
 
@@ -95,7 +95,7 @@ TEST(ImportTestData, FiveModeCycleReadsFiveModesAndLeavesHiddenColumns) {
         ExpectMode(book, mode, kLabModes[mode - 1]);
     for (int row = 1; row <= 9; ++row)
         for (int col = 6; col <= 13; ++col)
-            EXPECT_EQ(book.StringGrid1.text(col, row), before.StringGrid1.text(col, row));
+            EXPECT_EQ(book.testData.text(col, row), before.testData.text(col, row));
 }
 
 TEST(ImportTestData, HeadingLookupFromTheFile) {
@@ -227,7 +227,7 @@ TEST(ImportTestData, ReadsOnlyTheLinesItNeeds) {
     std::istringstream text(wanted + std::string(100000, '\t') + "\r\nlater\r\n");
     Workbook book = BookWithOldData(Cycle5());
     ImportTestData(book, text);
-    EXPECT_EQ(book.StringGrid1.text(5, 1), "25");
+    EXPECT_EQ(book.testData.text(5, 1), "25");
     EXPECT_EQ(text.tellg(), static_cast<std::streamoff>(wanted.size()));
 }
 

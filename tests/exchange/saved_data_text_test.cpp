@@ -16,9 +16,9 @@ Workbook StartedBook(const CycleDefinition& cycle) {
     Workbook book;
     FillStartupContents(book);
     book.state.ModeCount = cycle.modeCount;
-    book.StringGrid1.setColCount(cycle.modeCount + 1);
+    book.testData.setColCount(cycle.modeCount + 1);
     for (std::size_t i = 0; i < cycle.weightingFactors.size(); ++i)
-        book.StringGrid1.setText(static_cast<int>(i) + 1, 10, cycle.weightingFactors[i]);
+        book.testData.setText(static_cast<int>(i) + 1, 10, cycle.weightingFactors[i]);
     return book;
 }
 
@@ -33,8 +33,8 @@ TEST(SavedDataTextTest, HeadingUnitsAndOneLinePerModeEachFieldClosedByATab) {
     Workbook book = StartedBook(Cycle5());
     for (int mode = 1; mode <= 5; ++mode)
         for (int row = 1; row <= 9; ++row)
-            book.StringGrid1.setText(mode, row, std::to_string(mode) + "." + std::to_string(row));
-    book.StringGrid1.setText(6, 1, "hidden");
+            book.testData.setText(mode, row, std::to_string(mode) + "." + std::to_string(row));
+    book.testData.setText(6, 1, "hidden");
     const std::vector<std::string> lines = BuildSavedDataLines(book);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "BH\tAIRMASS\tT_AIR_IN\tP_AIR\tPHI\tCO\tHC\tNOX\tP\tWF\t");
@@ -52,17 +52,17 @@ TEST(SavedDataTextTest, ImportOfTheSavedTextGivesBackEveryCellByteForByte) {
         Workbook saved = StartedBook(*cycle);
         for (int mode = 1; mode <= cycle->modeCount; ++mode)
             for (int row = 1; row <= 9; ++row)
-                saved.StringGrid1.setText(mode, row, texts[(mode * 9 + row) % std::size(texts)]);
-        saved.StringGrid1.setText(2, 10, "0.9");
+                saved.testData.setText(mode, row, texts[(mode * 9 + row) % std::size(texts)]);
+        saved.testData.setText(2, 10, "0.9");
         std::istringstream file(FileText(BuildSavedDataLines(saved)));
 
         Workbook fresh = StartedBook(*cycle);
         ImportTestData(fresh, file);
         for (int mode = 1; mode <= cycle->modeCount; ++mode) {
             for (int row = 1; row <= 9; ++row)
-                EXPECT_EQ(fresh.StringGrid1.text(mode, row), saved.StringGrid1.text(mode, row))
+                EXPECT_EQ(fresh.testData.text(mode, row), saved.testData.text(mode, row))
                     << cycle->heading << " mode " << mode << " row " << row;
-            EXPECT_EQ(fresh.StringGrid1.text(mode, 10), cycle->weightingFactors[mode - 1]);
+            EXPECT_EQ(fresh.testData.text(mode, 10), cycle->weightingFactors[mode - 1]);
         }
     }
 }
@@ -72,9 +72,9 @@ TEST(SavedDataTextTest, ACellTheFileCannotCarryIsNamedBeforeAnythingIsBuilt) {
                                     std::string("1\0" "2", 3)};
     for (const std::string& text : breaking) {
         Workbook book = StartedBook(Cycle13());
-        book.StringGrid1.setText(4, 7, "fine");
-        book.StringGrid1.setText(6, 7, text);
-        book.StringGrid1.setText(2, 8, text);
+        book.testData.setText(4, 7, "fine");
+        book.testData.setText(6, 7, text);
+        book.testData.setText(2, 8, text);
         try {
             BuildSavedDataLines(book);
             ADD_FAILURE() << "no error for a cell holding a byte the import reads as a break";
@@ -84,10 +84,10 @@ TEST(SavedDataTextTest, ACellTheFileCannotCarryIsNamedBeforeAnythingIsBuilt) {
         }
     }
     Workbook factor = StartedBook(Cycle8());
-    factor.StringGrid1.setText(8, 10, "0.1\r");
+    factor.testData.setText(8, 10, "0.1\r");
     EXPECT_THROW(BuildSavedDataLines(factor), UnsavableCellText) << "a weighting factor would split its line";
-    factor.StringGrid1.setText(8, 10, "0.1");
-    factor.StringGrid1.setText(9, 3, "hidden\t");
+    factor.testData.setText(8, 10, "0.1");
+    factor.testData.setText(9, 3, "hidden\t");
     EXPECT_NO_THROW(BuildSavedDataLines(factor)) << "a hidden column is not saved";
 }
 

@@ -10,16 +10,7 @@ namespace emission::testing {
 Workbook EvaluatedBook(int modes, const std::string& fixture, const std::string& pmText) {
     Workbook book;
     FillStartupContents(book);
-    const CycleSwitchWindowSteps noWindow{
-        .showDataColumns = [](int) {},
-        .setDataPanelWidth = [](int) {},
-        .showResultColumns = [](int) {},
-        .setResultPanelWidth = [](int) {},
-        .setCaption = [](std::string_view) {},
-        .runClearCommand = [&book] { ClearTestData(book); },
-    };
-    while (book.state.ModeCount != modes)
-        StepCycle(book, noWindow);
+    SetCycle(book, *CycleWithModes(modes));
     ImportTestData(book, std::string(EMISSION_TEST_DATA_DIR) + "/" + fixture);
     book.state.PmText = pmText;
     ComputeResultSheet(book);

@@ -32,30 +32,30 @@ TEST_P(ReportContentTest, TablesHoldTheCellsWholeAndTheSharesAddUpToTheResultLin
     ASSERT_EQ(content.resultRows.size(), 22u);
     for (int row = 1; row <= 22; ++row) {
         const TableRow& tableRow = content.resultRows[static_cast<std::size_t>(row - 1)];
-        EXPECT_EQ(tableRow.label, book.StringGrid2.text(0, row));
+        EXPECT_EQ(tableRow.label, book.results.text(0, row));
         ASSERT_EQ(tableRow.cells.size(), static_cast<std::size_t>(modes));
         for (int mode = 1; mode <= modes; ++mode)
-            EXPECT_EQ(tableRow.cells[static_cast<std::size_t>(mode - 1)], book.StringGrid2.text(mode, row));
+            EXPECT_EQ(tableRow.cells[static_cast<std::size_t>(mode - 1)], book.results.text(mode, row));
     }
     for (int row = 1; row <= 10; ++row)
         for (int mode = 1; mode <= modes; ++mode)
             EXPECT_EQ(content.measuredRows[static_cast<std::size_t>(row - 1)].cells[static_cast<std::size_t>(mode - 1)],
-                      book.StringGrid1.text(mode, row));
+                      book.testData.text(mode, row));
     EXPECT_EQ(content.measuredRows[2].unit, "\u2103");
 
     // Each mode's share is its weighted rate over the cycle's power sum, and the shares of a gas
     // add up to the weighted specific emission of the result line.
-    const double powerSum = Cell(book.StringGrid2, modes, 22);
+    const double powerSum = Cell(book.results, modes, 22);
     for (std::size_t gas = 0; gas < 3; ++gas) {
         const auto& shares = content.contributions[gas].modeShares;
         ASSERT_EQ(shares.size(), static_cast<std::size_t>(modes));
         double sum = 0;
         for (int mode = 1; mode <= modes; ++mode) {
             EXPECT_DOUBLE_EQ(shares[static_cast<std::size_t>(mode - 1)],
-                             Cell(book.StringGrid2, mode, 15 + static_cast<int>(gas)) / powerSum);
+                             Cell(book.results, mode, 15 + static_cast<int>(gas)) / powerSum);
             sum += shares[static_cast<std::size_t>(mode - 1)];
         }
-        const std::string& line = book.StringGrid2.text(1 + static_cast<int>(gas), 23);
+        const std::string& line = book.results.text(1 + static_cast<int>(gas), 23);
         EXPECT_NEAR(sum, ParseNumber(line.substr(line.find(':') + 1)).RoundedToDouble(), 0.00006) << line;
     }
 
@@ -63,7 +63,7 @@ TEST_P(ReportContentTest, TablesHoldTheCellsWholeAndTheSharesAddUpToTheResultLin
     ASSERT_EQ(content.modeMap.size(), static_cast<std::size_t>(modes));
     double noxShares = 0;
     for (const ModePoint& point : content.modeMap) {
-        EXPECT_DOUBLE_EQ(point.weightingFactor, Cell(book.StringGrid1, point.mode, 10));
+        EXPECT_DOUBLE_EQ(point.weightingFactor, Cell(book.testData, point.mode, 10));
         noxShares += point.noxShare;
     }
     EXPECT_NEAR(noxShares, 1.0, 1e-9);
@@ -89,8 +89,8 @@ TEST(ReportContent, VerdictsAreTheAssessmentsAndAPmTextThatIsNoNumberHasNone) {
 
     // Values at their limits pass; one above exceeds; no PM text, no PM line.
     book.state.PmText = "0.16";
-    book.StringGrid2.setText(1, 23, "CO:4.0000");
-    book.StringGrid2.setText(2, 23, "HC:1.1001");
+    book.results.setText(1, 23, "CO:4.0000");
+    book.results.setText(2, 23, "HC:1.1001");
     content = CollectReportContent(book);
     EXPECT_FALSE(*content.limits[0].exceeds);
     EXPECT_TRUE(*content.limits[1].exceeds);

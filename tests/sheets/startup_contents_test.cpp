@@ -13,8 +13,8 @@ Workbook StartedBook() {
 
 TEST(StartupContentsTest, LabelsModeNumbersAndFactors) {
     const Workbook book = StartedBook();
-    const Sheet& data = book.StringGrid1;
-    const Sheet& results = book.StringGrid2;
+    const Sheet& data = book.testData;
+    const Sheet& results = book.results;
     EXPECT_EQ(data.colCount(), 14);
     EXPECT_EQ(data.rowCount(), 11);
     EXPECT_EQ(results.rowCount(), 24);
@@ -39,15 +39,11 @@ TEST(StartupContentsTest, LabelsModeNumbersAndFactors) {
 }
 
 TEST(StartupContentsTest, StateStartValues) {
-    const FormState state = StartedBook().state;
+    const WorkbookState state = StartedBook().state;
     EXPECT_EQ(state.ModeCount, 13);
     EXPECT_EQ(state.CoBasis, 1);
     EXPECT_EQ(state.HcBasis, 0);
     EXPECT_EQ(state.NoxBasis, 0);
-    EXPECT_EQ(state.BasisTarget, 0);
-    EXPECT_EQ(state.DataCol, 0);
-    EXPECT_EQ(state.DataRow, 0);
-    EXPECT_EQ(state.ResultRow, 0);
     EXPECT_EQ(state.PmText, "");
 }
 
@@ -55,23 +51,23 @@ TEST(ClearTestDataTest, EmptiesMeasuredRowsOfTheShownModesOnly) {
     Workbook book = StartedBook();
     for (int col = 1; col <= 13; ++col)
         for (int row = 1; row <= 9; ++row)
-            book.StringGrid1.setText(col, row, "7");
-    book.StringGrid1.setText(4, 10, "0.5");  // an edited weight
-    book.StringGrid2.setText(1, 1, "620");
-    book.StringGrid1.setColCount(9);  // eight modes shown
+            book.testData.setText(col, row, "7");
+    book.testData.setText(4, 10, "0.5");  // an edited weight
+    book.results.setText(1, 1, "620");
+    book.testData.setColCount(9);  // eight modes shown
 
     ClearTestData(book);
 
     for (int row = 1; row <= 9; ++row) {
         for (int col = 1; col <= 8; ++col)
-            EXPECT_EQ(book.StringGrid1.text(col, row), "") << col << "," << row;
+            EXPECT_EQ(book.testData.text(col, row), "") << col << "," << row;
         for (int col = 9; col <= 13; ++col)
-            EXPECT_EQ(book.StringGrid1.text(col, row), "7") << col << "," << row;
+            EXPECT_EQ(book.testData.text(col, row), "7") << col << "," << row;
     }
-    EXPECT_EQ(book.StringGrid1.text(4, 10), "0.5");
-    EXPECT_EQ(book.StringGrid1.text(0, 1), "Bh_kg/h");
-    EXPECT_EQ(book.StringGrid1.text(1, 0), "1");
-    EXPECT_EQ(book.StringGrid2.text(1, 1), "620");
+    EXPECT_EQ(book.testData.text(4, 10), "0.5");
+    EXPECT_EQ(book.testData.text(0, 1), "Bh_kg/h");
+    EXPECT_EQ(book.testData.text(1, 0), "1");
+    EXPECT_EQ(book.results.text(1, 1), "620");
 }
 
 }  // namespace

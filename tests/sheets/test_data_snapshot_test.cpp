@@ -16,42 +16,39 @@ Workbook StartedBookWithData() {
     FillStartupContents(book);
     for (int col = 1; col <= kMaxModeCount; ++col)
         for (int row = 1; row <= 9; ++row)
-            book.StringGrid1.setText(col, row, std::to_string(col * 100 + row));
-    book.StringGrid1.setText(3, 10, "0.5");  // an edited weighting factor
+            book.testData.setText(col, row, std::to_string(col * 100 + row));
+    book.testData.setText(3, 10, "0.5");  // an edited weighting factor
     return book;
 }
 
-CycleSwitchWindowSteps SilentWindow(Workbook& book) {
-    return {.showDataColumns = [](int) {},
-            .setDataPanelWidth = [](int) {},
-            .showResultColumns = [](int) {},
-            .setResultPanelWidth = [](int) {},
-            .setCaption = [](std::string_view) {},
-            .runClearCommand = [&book] { ClearTestData(book); }};
+// A switch to the cycle as the window makes it: the clear command follows.
+void SwitchTo(Workbook& book, const CycleDefinition& cycle) {
+    SetCycle(book, cycle);
+    ClearTestData(book);
 }
 
 TEST(TestDataSnapshotTest, RestoringBringsBackACycleSwitchedAwayWithItsClearedData) {
     Workbook book = StartedBookWithData();
-    book.StringGrid2.setText(4, 9, "result");
+    book.results.setText(4, 9, "result");
     const Workbook before = book;
     const TestDataSnapshot snapshot = TakeTestDataSnapshot(book);
 
-    StepCycle(book, SilentWindow(book));
-    StepCycle(book, SilentWindow(book));
-    book.StringGrid2.setText(4, 9, "computed later");
+    SwitchTo(book, Cycle8());
+    SwitchTo(book, Cycle5());
+    book.results.setText(4, 9, "computed later");
     ASSERT_EQ(book.state.ModeCount, 5);
     EXPECT_FALSE(TakeTestDataSnapshot(book) == snapshot);
 
     RestoreTestDataSnapshot(book, snapshot);
     EXPECT_TRUE(TakeTestDataSnapshot(book) == snapshot);
-    EXPECT_TRUE(book.StringGrid1 == before.StringGrid1);
-    EXPECT_EQ(book.StringGrid1.text(0, 10), "WF_g_13");
-    EXPECT_EQ(book.StringGrid1.text(3, 10), "0.5");
-    EXPECT_EQ(book.StringGrid1.text(13, 9), "1309");
+    EXPECT_TRUE(book.testData == before.testData);
+    EXPECT_EQ(book.testData.text(0, 10), "WF_g_13");
+    EXPECT_EQ(book.testData.text(3, 10), "0.5");
+    EXPECT_EQ(book.testData.text(13, 9), "1309");
     EXPECT_EQ(book.state.ModeCount, 13);
-    EXPECT_EQ(book.StringGrid1.colCount(), 14);
-    EXPECT_EQ(book.StringGrid2.colCount(), 14);
-    EXPECT_EQ(book.StringGrid2.text(4, 9), "computed later") << "results are not test data";
+    EXPECT_EQ(book.testData.colCount(), 14);
+    EXPECT_EQ(book.results.colCount(), 14);
+    EXPECT_EQ(book.results.text(4, 9), "computed later") << "results are not test data";
 }
 
 TEST(TestDataSnapshotTest, SnapshotsDifferInAnyCellOrCount) {
@@ -62,13 +59,13 @@ TEST(TestDataSnapshotTest, SnapshotsDifferInAnyCellOrCount) {
         void (*apply)(Workbook&);
     };
     const Change changes[] = {
-        {"data cell", [](Workbook& b) { b.StringGrid1.setText(5, 5, "x"); }},
-        {"weighting factor", [](Workbook& b) { b.StringGrid1.setText(1, 10, "0.1"); }},
-        {"row 10 heading", [](Workbook& b) { b.StringGrid1.setText(0, 10, "WF_g_8"); }},
-        {"hidden cell", [](Workbook& b) { b.StringGrid1.setText(14, 2, "x"); }},
-        {"column count", [](Workbook& b) { b.StringGrid1.setColCount(9); }},
+        {"data cell", [](Workbook& b) { b.testData.setText(5, 5, "x"); }},
+        {"weighting factor", [](Workbook& b) { b.testData.setText(1, 10, "0.1"); }},
+        {"row 10 heading", [](Workbook& b) { b.testData.setText(0, 10, "WF_g_8"); }},
+        {"hidden cell", [](Workbook& b) { b.testData.setText(14, 2, "x"); }},
+        {"column count", [](Workbook& b) { b.testData.setColCount(9); }},
         {"mode count", [](Workbook& b) { b.state.ModeCount = 8; }},
-        {"result columns", [](Workbook& b) { b.StringGrid2.setColCount(6); }},
+        {"result columns", [](Workbook& b) { b.results.setColCount(6); }},
     };
     for (const Change& change : changes) {
         Workbook changed = book;
@@ -76,8 +73,8 @@ TEST(TestDataSnapshotTest, SnapshotsDifferInAnyCellOrCount) {
         EXPECT_FALSE(TakeTestDataSnapshot(changed) == original) << change.what;
     }
     Workbook rewritten = book;
-    rewritten.StringGrid1.setText(14, 3, "");  // a cell written empty equals one never written
-    rewritten.StringGrid2.setText(1, 1, "results do not count");
+    rewritten.testData.setText(14, 3, "");  // a cell written empty equals one never written
+    rewritten.results.setText(1, 1, "results do not count");
     EXPECT_TRUE(TakeTestDataSnapshot(rewritten) == original);
 }
 
@@ -85,11 +82,11 @@ TEST(TestDataSnapshotTest, HoldsTestDataLooksAtRowsOneToNineOfTheShownModes) {
     Workbook book;
     FillStartupContents(book);
     EXPECT_FALSE(HoldsTestData(book)) << "weighting factors and headings are no test data";
-    book.StringGrid1.setText(13, 9, "1");
+    book.testData.setText(13, 9, "1");
     EXPECT_TRUE(HoldsTestData(book));
-    book.StringGrid1.setColCount(9);
+    book.testData.setColCount(9);
     EXPECT_FALSE(HoldsTestData(book)) << "a hidden column is never saved";
-    book.StringGrid1.setText(8, 1, " ");
+    book.testData.setText(8, 1, " ");
     EXPECT_TRUE(HoldsTestData(book));
     ClearTestData(book);
     EXPECT_FALSE(HoldsTestData(book));

@@ -91,7 +91,7 @@ TEST_F(AccessibleNames, FocusIsReportedOnTheShownSheet) {
     EXPECT_EQ(focused->role(), QAccessible::Cell);
     ASSERT_NE(focused->parent(), nullptr);
     EXPECT_EQ(Name(focused->parent()), QStringLiteral("计算结果："));
-    EXPECT_EQ(Name(focused), QString::fromStdString(form.Book().StringGrid2.text(1, 1)));
+    EXPECT_EQ(Name(focused), QString::fromStdString(form.book().results.text(1, 1)));
 }
 
 // On this platform a drop-down is named by the text it shows; its hint describes it.

@@ -10,7 +10,8 @@ namespace {
 class BasisSelectorTest : public WindowFixture {
 protected:
     QComboBox* Selector() { return form.findChild<QComboBox*>("ComboBox1"); }
-    const FormState& State() { return form.Book().state; }
+    const WorkbookState& State() { return form.book().state; }
+    const MainWindow::WindowState& Trackers() { return form.windowState(); }
     void ExpectFlags(int co, int hc, int nox) {
         EXPECT_EQ(State().CoBasis, co);
         EXPECT_EQ(State().HcBasis, hc);
@@ -41,7 +42,7 @@ TEST_F(BasisSelectorTest, OpensOverTheGasHeadingShowingItsFlag) {
         EXPECT_EQ(selector->parentWidget(), Panel("GroupBox1"));
         EXPECT_EQ(selector->geometry(), gas.place) << gas.row;
         EXPECT_EQ(selector->currentText(), gas.shown) << gas.row;
-        EXPECT_EQ(State().BasisTarget, gas.target);
+        EXPECT_EQ(Trackers().BasisTarget, gas.target);
     }
     ExpectFlags(1, 0, 0);  // moving the selector stores nothing
     QComboBox* selector = Selector();
@@ -55,7 +56,7 @@ TEST_F(BasisSelectorTest, OpensOverTheGasHeadingShowingItsFlag) {
 TEST_F(BasisSelectorTest, AChoiceStoresTheFlagAndTheNextComputeUsesIt) {
     FillComputableData();
     Item("N2")->trigger();
-    const std::string wetCo = form.Book().StringGrid2.text(1, 6);  // CO_WET of mode 1
+    const std::string wetCo = form.book().results.text(1, 6);  // CO_WET of mode 1
     Item("N3")->trigger();
 
     data.Click(0, 6);
@@ -70,8 +71,8 @@ TEST_F(BasisSelectorTest, AChoiceStoresTheFlagAndTheNextComputeUsesIt) {
     EXPECT_FALSE(selector->isVisible());
 
     Item("N2")->trigger();
-    EXPECT_NE(form.Book().StringGrid2.text(1, 6), wetCo);
-    EXPECT_EQ(form.Book().StringGrid2.text(1, 6), "300") << "the CO concentration as it stands";
+    EXPECT_NE(form.book().results.text(1, 6), wetCo);
+    EXPECT_EQ(form.book().results.text(1, 6), "300") << "the CO concentration as it stands";
     Item("N3")->trigger();
     data.Click(0, 6);
     EXPECT_EQ(selector->currentText(), QStringLiteral("干基"));
@@ -116,7 +117,7 @@ TEST_F(BasisSelectorTest, RightClickOnAGasHeadingOpensTheMenuFirstThenTheSelecto
         EXPECT_TRUE(Selector()->isVisible()) << releasedInTheMenu;
         EXPECT_EQ(Selector()->geometry(), QRect(3, 130, 53, 18));
         EXPECT_EQ(Selector()->currentText(), QStringLiteral("湿基"));
-        EXPECT_EQ(State().BasisTarget, 1);
+        EXPECT_EQ(Trackers().BasisTarget, 1);
     }
 }
 

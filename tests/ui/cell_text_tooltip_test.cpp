@@ -39,7 +39,7 @@ protected:
         return shown.toPlainText();
     }
 
-    void SetData(int col, int row, const char* text) { form.Book().StringGrid1.setText(col, row, text); }
+    void SetData(int col, int row, const char* text) { form.book().testData.setText(col, row, text); }
 
 private:
     QFont previousFont_ = QApplication::font();

@@ -6,7 +6,7 @@ namespace {
 
 class CellTracking : public WindowFixture {
 protected:
-    const FormState& State() { return form.Book().state; }
+    const MainWindow::WindowState& State() { return form.windowState(); }
     QModelIndex Current(const char* grid) { return Grid(grid)->currentIndex(); }
     QModelIndex Cell(const char* grid, int col, int row) { return Grid(grid)->model()->index(row, col); }
 

@@ -18,7 +18,7 @@ protected:
         FillComputableData();
         for (int mode = 1; mode <= 12; ++mode)
             for (int row = 1; row <= 9; ++row)
-                form.Book().StringGrid1.setText(mode, row, std::to_string(row * 100 + mode));
+                form.book().testData.setText(mode, row, std::to_string(row * 100 + mode));
         QGuiApplication::clipboard()->clear();
     }
 
@@ -50,23 +50,23 @@ TEST_F(CopyCommands, CtrlCCopiesTheSelectedBlockOfTheDataSheet) {
                            "402\t403\t404\r\n"
                            "502\t503\t504\r\n"
                            "602\t603\t604\r\n");
-    EXPECT_EQ(form.Book().state.DataCol, 4) << "the current cell follows the keys";
-    EXPECT_EQ(form.Book().state.DataRow, 6);
+    EXPECT_EQ(form.windowState().DataCol, 4) << "the current cell follows the keys";
+    EXPECT_EQ(form.windowState().DataRow, 6);
 
     // A single cell gives its whole text, however long, and Chinese text arrives as Unicode.
     const std::string longText = std::string(300, '7') + "\xD6\xD0\xCE\xC4";  // ... "中文"
-    form.Book().StringGrid1.setText(5, 2, longText);
+    form.book().testData.setText(5, 2, longText);
     dataMouse.Click(5, 2);
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), QString(300, '7') + QStringLiteral("中文"));
 }
 
 TEST_F(CopyCommands, CtrlAAndCopyAllGiveTheWholeDataSheetWithItsHeadings) {
-    form.Book().StringGrid1.setText(4, 4, std::string(400, '9'));  // never cut
+    form.book().testData.setText(4, 4, std::string(400, '9'));  // never cut
     dataMouse.Click(3, 3);
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_C, Qt::ControlModifier);
-    const QString whole = WholeSheetText(form.Book().StringGrid1);
+    const QString whole = WholeSheetText(form.book().testData);
     EXPECT_EQ(Clipboard(), whole);
     EXPECT_TRUE(whole.startsWith("MODE\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\r\nBh_kg/h\t101\t102\t"));
     EXPECT_TRUE(whole.contains(QStringLiteral("\r\nT_Air_℃\t301\t")));
@@ -90,7 +90,7 @@ TEST_F(CopyCommands, CtrlAAndCopyAllGiveTheWholeDataSheetWithItsHeadings) {
 TEST_F(CopyCommands, TheResultSheetCopiesTheSameWays) {
     ASSERT_TRUE(Choose("N2"));
     ASSERT_TRUE(InResultView());
-    const Sheet& results = form.Book().StringGrid2;
+    const Sheet& results = form.book().results;
 
     GridMouse resultMouse(Grid("StringGrid2"));
     resultMouse.Press(2, 2);

@@ -17,7 +17,7 @@ protected:
     }
 
     void ExpectCycle(int modes, int width, const QString& caption, const QStringList& factors) {
-        EXPECT_EQ(form.Book().state.ModeCount, modes);
+        EXPECT_EQ(form.book().state.ModeCount, modes);
         EXPECT_EQ(Grid("StringGrid1")->model()->columnCount(), modes + 1);
         EXPECT_EQ(Grid("StringGrid2")->model()->columnCount(), modes + 1);
         EXPECT_EQ(Panel("GroupBox1")->width(), width);
@@ -65,21 +65,21 @@ TEST_F(CycleSwitchWindow, AResultViewFirstShownAfterASwitchHasTheCyclesColumnsAn
 
 TEST_F(CycleSwitchWindow, EveryReleaseCounts) {
     data.DoubleClick(0, 10);
-    EXPECT_EQ(form.Book().state.ModeCount, 5) << "a double-click is two releases";
+    EXPECT_EQ(form.book().state.ModeCount, 5) << "a double-click is two releases";
 
     bool switchedWhileMenuOpen = true;
     EXPECT_TRUE(WhileMenuOpen([&] { data.Press(0, 10, Qt::RightButton); },
-                              [&](QMenu*) { switchedWhileMenuOpen = form.Book().state.ModeCount != 5; }));
+                              [&](QMenu*) { switchedWhileMenuOpen = form.book().state.ModeCount != 5; }));
     data.Release(0, 10, Qt::RightButton);
     EXPECT_FALSE(switchedWhileMenuOpen);
-    EXPECT_EQ(form.Book().state.ModeCount, 13);
+    EXPECT_EQ(form.book().state.ModeCount, 13);
 }
 
 TEST_F(CycleSwitchWindow, AnUnknownHeadingOnlyClearsTheTestData) {
     FillComputableData();
-    form.Book().StringGrid1.setText(0, 10, "WF");
+    form.book().testData.setText(0, 10, "WF");
     data.Click(0, 10);
-    EXPECT_EQ(form.Book().state.ModeCount, 13);
+    EXPECT_EQ(form.book().state.ModeCount, 13);
     EXPECT_EQ(Grid("StringGrid1")->model()->columnCount(), 14);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("压燃式发动机13-8-5各工况排放计算程序 10/12/2006 -KWL"));
     EXPECT_EQ(form.size(), QSize(721, 229));
@@ -94,9 +94,9 @@ TEST_F(CycleSwitchWindow, TheCurrentCellMovesIntoRangeWhenTheSheetsShrink) {
     GridMouse(Grid("StringGrid2")).Click(11, 5);
     Item("N3")->trigger();
     data.Click(12, 4);
-    ASSERT_EQ(form.Book().state.DataCol, 12);
+    ASSERT_EQ(form.windowState().DataCol, 12);
 
-    QSignalSpy dataSelections(Grid("StringGrid1"), SIGNAL(SelectCell(int, int)));
+    QSignalSpy dataSelections(Grid("StringGrid1"), SIGNAL(cellSelected(int, int)));
     data.Click(0, 10);
     EXPECT_EQ(dataSelections, (QList<QList<QVariant>>{{8, 4}})) << "straight to the new last column";
     for (const char* name : {"StringGrid1", "StringGrid2"}) {
@@ -105,18 +105,18 @@ TEST_F(CycleSwitchWindow, TheCurrentCellMovesIntoRangeWhenTheSheetsShrink) {
         EXPECT_EQ(grid->currentIndex(), expected) << name;
         EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{expected}) << name;
     }
-    EXPECT_EQ(form.Book().state.DataCol, 8);
-    EXPECT_EQ(form.Book().state.DataRow, 4);
-    EXPECT_EQ(form.Book().state.ResultRow, 5);
+    EXPECT_EQ(form.windowState().DataCol, 8);
+    EXPECT_EQ(form.windowState().DataRow, 4);
+    EXPECT_EQ(form.windowState().ResultRow, 5);
 }
 
 TEST_F(CycleSwitchWindow, HiddenColumnsKeepTheirTexts) {
     ShowResultViewOnce();
-    form.Book().StringGrid2.setText(12, 5, "kept");
+    form.book().results.setText(12, 5, "kept");
     const QStringList modeNumbers = Row("StringGrid1", 0);
     data.Click(0, 10);
-    EXPECT_EQ(form.Book().StringGrid1.text(12, 0), "12");
-    EXPECT_EQ(form.Book().StringGrid2.text(12, 5), "kept");
+    EXPECT_EQ(form.book().testData.text(12, 0), "12");
+    EXPECT_EQ(form.book().results.text(12, 5), "kept");
     data.Click(0, 10);
     data.Click(0, 10);
     EXPECT_EQ(Row("StringGrid1", 0), modeNumbers);

@@ -30,8 +30,8 @@ int main(int argc, char* argv[]) {
     });
     poll.start(10);
     emission::ui::QtDialogs dialogs;
-    dialogs.InputLine(nullptr, QStringLiteral("caption"), QStringLiteral("prompt"), 10);
-    dialogs.Message(nullptr, QStringLiteral("title"), QStringLiteral("text"), QMessageBox::Information);
-    dialogs.OpenFileName(nullptr, {QStringLiteral("Text (*.txt)")});
+    dialogs.inputLine(nullptr, QStringLiteral("caption"), QStringLiteral("prompt"), 10);
+    dialogs.message(nullptr, QStringLiteral("title"), QStringLiteral("text"), QMessageBox::Information);
+    dialogs.openFileName(nullptr, {QStringLiteral("Text (*.txt)")});
     return 0;
 }

@@ -41,10 +41,10 @@ protected:
     }
 
     void ShowComparisonOf(const char* co, const char* hc, const char* nox, const char* pm) {
-        form.Book().StringGrid2.setText(1, 23, co);
-        form.Book().StringGrid2.setText(2, 23, hc);
-        form.Book().StringGrid2.setText(3, 23, nox);
-        form.Book().state.PmText = pm;
+        form.book().results.setText(1, 23, co);
+        form.book().results.setText(2, 23, hc);
+        form.book().results.setText(3, 23, nox);
+        form.book().state.PmText = pm;
         GridMouse(Grid("StringGrid2")).DoubleClick(1, 23);
     }
 

@@ -42,7 +42,7 @@ protected:
         std::vector<std::string> texts;
         for (int row = 0; row < kDataSheetRows; ++row)
             for (int col = 0; col <= kMaxModeCount; ++col)
-                texts.push_back(form.Book().StringGrid1.text(col, row));
+                texts.push_back(form.book().testData.text(col, row));
         return texts;
     }
 
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(ExchangeCommands, ImportFillsTheGridFromTheChosenFile) {
     // A Chinese file name reaches the file system in its own encoding.
-    const std::string weightingFactor = form.Book().StringGrid1.text(1, 10);
+    const std::string weightingFactor = form.book().testData.text(1, 10);
     dialogs.openAnswers.push_back(Copy("import_13_crlf.txt", QStringLiteral("试验数据.txt")));
     Item("N6")->trigger();
     EXPECT_EQ(dialogs.openDialogsShown, 1);
@@ -73,7 +73,7 @@ TEST_F(ExchangeCommands, ImportFillsTheGridFromTheChosenFile) {
     EXPECT_EQ(Shown(2, 9), "18.6");  // the power column stands before the fuel column in the file
     EXPECT_EQ(Shown(13, 8), "121");
     EXPECT_EQ(gridNotified.count(), 1);
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 10), weightingFactor);
+    EXPECT_EQ(form.book().testData.text(1, 10), weightingFactor);
     EXPECT_TRUE(InDataView());
 }
 
@@ -111,13 +111,13 @@ TEST_F(ExchangeCommands, CancelledImportChangesNothing) {
 }
 
 TEST_F(ExchangeCommands, PasteWritesTheClipboardRowInCodePage936IntoTheRowSelectedLast) {
-    form.Book().state.DataCol = 4;
-    form.Book().state.DataRow = 7;
-    form.Book().StringGrid1.setText(5, 7, "kept");
+    form.windowState().DataCol = 4;
+    form.windowState().DataRow = 7;
+    form.book().testData.setText(5, 7, "kept");
     // U+16A0 has no code in code page 936.
     QGuiApplication::clipboard()->setText(QStringLiteral("\t 5 \t中文 \t\t7\u16A0\r\n"));
     Item("N1")->trigger();
-    const Sheet& data = form.Book().StringGrid1;
+    const Sheet& data = form.book().testData;
     EXPECT_EQ(data.text(1, 7), "5");
     EXPECT_EQ(data.text(2, 7), "\xD6\xD0\xCE\xC4");  // "中文"
     EXPECT_EQ(data.text(3, 7), "");
@@ -126,7 +126,7 @@ TEST_F(ExchangeCommands, PasteWritesTheClipboardRowInCodePage936IntoTheRowSelect
     EXPECT_EQ(Shown(2, 7), QStringLiteral("中文"));
     EXPECT_EQ(Shown(4, 7), "7?");
     EXPECT_EQ(gridNotified.count(), 1);
-    EXPECT_EQ(form.Book().state.DataRow, 7);
+    EXPECT_EQ(form.windowState().DataRow, 7);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -135,8 +135,8 @@ TEST_F(ExchangeCommands, PasteBeforeAnySelectionGoesToRowOne) {
     Item("N1")->trigger();
     EXPECT_EQ(Shown(1, 1), "1.5");
     EXPECT_EQ(Shown(2, 1), "2.5");
-    EXPECT_EQ(form.Book().state.DataCol, 1);
-    EXPECT_EQ(form.Book().state.DataRow, 1);
+    EXPECT_EQ(form.windowState().DataCol, 1);
+    EXPECT_EQ(form.windowState().DataRow, 1);
 
     // A clipboard without text empties column 1 of that row.
     QGuiApplication::clipboard()->clear();
@@ -166,7 +166,7 @@ TEST_F(ExportCommand, WritesTheSheetsUnderTheEnteredNameWithTxtAppended) {
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(FolderEntries(), QStringList{QStringLiteral("结果.txt.txt")});
     std::string expected;
-    for (const std::string& line : BuildExportLines(form.Book()))
+    for (const std::string& line : BuildExportLines(form.book()))
         expected += line + "\r\n";
     EXPECT_EQ(ReadBytes(QFile::encodeName(folder.filePath(QStringLiteral("结果.txt.txt"))).toStdString()), expected);
     EXPECT_TRUE(InResultView());

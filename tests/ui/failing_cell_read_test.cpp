@@ -29,10 +29,10 @@ public:
     bool failing = false;
 
 protected:
-    QVariant CellData(const QModelIndex& index, int role) const override {
+    QVariant cellData(const QModelIndex& index, int role) const override {
         if (failing)
             throw std::runtime_error("Cell unreadable");
-        return SheetTableModel::CellData(index, role);
+        return SheetTableModel::cellData(index, role);
     }
 };
 

@@ -66,9 +66,9 @@ TEST_F(GridRefresh, AnOpenEditorShowsWhatACommandWroteIntoItsCell) {
         c.prepare(dialogs);
         QLineEdit* editor = TypeIntoCell(1, 2, '7');
         ASSERT_NE(editor, nullptr);
-        ASSERT_EQ(form.Book().StringGrid1.text(1, 2), "7");
+        ASSERT_EQ(form.book().testData.text(1, 2), "7");
         Item(c.item)->trigger();
-        const QString written = QString::fromStdString(form.Book().StringGrid1.text(1, 2));
+        const QString written = QString::fromStdString(form.book().testData.text(1, 2));
         if (!c.expected.isEmpty()) {
             EXPECT_EQ(written, c.expected);
         }
@@ -77,7 +77,7 @@ TEST_F(GridRefresh, AnOpenEditorShowsWhatACommandWroteIntoItsCell) {
         // The next key edits the text the cell now holds, not the one the editor opened with.
         QTest::keyClick(editor, Qt::Key_End);
         QTest::keyClick(editor, '1');
-        EXPECT_EQ(QString::fromStdString(form.Book().StringGrid1.text(1, 2)), written + "1");
+        EXPECT_EQ(QString::fromStdString(form.book().testData.text(1, 2)), written + "1");
         QTest::keyClick(editor, Qt::Key_Escape);
     }
 }
@@ -88,8 +88,8 @@ TEST_F(GridRefresh, AnOpenEditorShowsTheClearOfACycleSwitch) {
     ASSERT_NE(editor, nullptr);
     QSignalSpy announced(Grid("StringGrid1")->model(), &QAbstractItemModel::dataChanged);
     GridMouse(Grid("StringGrid1")).Click(0, 10);
-    ASSERT_EQ(form.Book().state.ModeCount, 8);
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "");
+    ASSERT_EQ(form.book().state.ModeCount, 8);
+    EXPECT_EQ(form.book().testData.text(3, 2), "");
     EXPECT_TRUE(Announced(announced, 3, 2));
     EXPECT_TRUE(Announced(announced, 1, 10)) << "the new weighting factors";
 }
@@ -103,21 +103,21 @@ TEST_F(GridRefresh, TheResultGridHearsOfEveryCellAComputeWrote) {
 
     dialogs.inputAnswers.push_back(QStringLiteral("0.12"));
     Item("kl")->trigger();  // computes again: the result line now names the PM text
-    ASSERT_EQ(form.Book().StringGrid2.text(4, 23), "PM:0.12");
+    ASSERT_EQ(form.book().results.text(4, 23), "PM:0.12");
     EXPECT_TRUE(Announced(announced, 4, 23));
     for (int row = 1; row <= 22; ++row)
         EXPECT_TRUE(Announced(announced, 13, row)) << "row " << row;
 
     // A failing compute leaves what it wrote before the failure, and the grid shows that too.
     announced.clear();
-    form.Book().StringGrid1.setText(2, 4, "abc");
-    form.Book().StringGrid2.setText(1, 1, "");
+    form.book().testData.setText(2, 4, "abc");
+    form.book().results.setText(1, 1, "");
     dialogs.inputAnswers.push_back(QStringLiteral("0.12"));
     bool announcedWhileMessageShown = false;
     dialogs.onMessage = [&] { announcedWhileMessageShown = Announced(announced, 1, 1); };
     Item("kl")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_FALSE(form.Book().StringGrid2.text(1, 1).empty());
+    EXPECT_FALSE(form.book().results.text(1, 1).empty());
     EXPECT_TRUE(announcedWhileMessageShown) << "before the message box opens";
 }
 

@@ -30,14 +30,14 @@ protected:
     // Every cell of both sheets, hidden columns included.
     std::vector<std::string> AllCells() {
         std::vector<std::string> cells;
-        for (const Sheet* sheet : {&form.Book().StringGrid1, &form.Book().StringGrid2})
+        for (const Sheet* sheet : {&form.book().testData, &form.book().results})
             for (int row = 0; row < sheet->rowCount(); ++row)
                 for (int col = 0; col < 14; ++col)
                     cells.push_back(sheet->text(col, row));
         return cells;
     }
 
-    const FormState& State() { return form.Book().state; }
+    const MainWindow::WindowState& State() { return form.windowState(); }
 };
 
 TEST_F(KeyboardFocus, FocusGoesToTheGridOfTheViewShown) {
@@ -58,7 +58,7 @@ TEST_F(KeyboardFocus, FocusGoesToTheGridOfTheViewShown) {
     ASSERT_TRUE(InResultView());
     ExpectFocusOn("StringGrid2", 1, 1);
 
-    form.Book().StringGrid1.setText(13, 9, "");
+    form.book().testData.setText(13, 9, "");
     dialogs.inputAnswers.push_back(QStringLiteral("0.1"));
     ASSERT_TRUE(Choose("kl"));
     ASSERT_TRUE(InDataView());
@@ -82,7 +82,7 @@ TEST_F(KeyboardFocus, TypingInTheResultViewChangesNothing) {
     EXPECT_EQ(State().ResultRow, 0) << "typing selects no cell";
 
     ASSERT_TRUE(Choose("N3"));
-    EXPECT_EQ(form.Book().StringGrid1.text(2, 2), "600");
+    EXPECT_EQ(form.book().testData.text(2, 2), "600");
     EXPECT_TRUE(AllCells() == before);
 }
 
@@ -126,7 +126,7 @@ TEST_F(KeyboardFocus, ComputeWithTheEditorOpenLeavesAWorkingKeyboard) {
     EXPECT_TRUE(editorOpenWithMenu) << "the menu leaves the editor open";
     ASSERT_TRUE(InResultView());
     ExpectFocusOn("StringGrid2", 1, 1);
-    EXPECT_EQ(form.Book().StringGrid1.text(13, 10), "0.0834");
+    EXPECT_EQ(form.book().testData.text(13, 10), "0.0834");
 
     Key(Qt::Key_Down);
     EXPECT_EQ(State().ResultRow, 2);
@@ -135,9 +135,9 @@ TEST_F(KeyboardFocus, ComputeWithTheEditorOpenLeavesAWorkingKeyboard) {
 
     ASSERT_TRUE(Choose("N3"));
     ExpectFocusOn("StringGrid1", 13, 10);
-    EXPECT_EQ(form.Book().StringGrid1.text(13, 10), "0.0834");
+    EXPECT_EQ(form.book().testData.text(13, 10), "0.0834");
     Type("7");
-    EXPECT_EQ(form.Book().StringGrid1.text(13, 10), "7");
+    EXPECT_EQ(form.book().testData.text(13, 10), "7");
 }
 
 // Each state follows from the one before it.
@@ -175,7 +175,7 @@ TEST_F(KeyboardFocus, MenuKeyAndShiftF10OpenTheMenuInEveryState) {
 
 // The order in which Tab visits the controls: the result grid first, then the test-data grid, then
 // the basis selector, whichever of the result grid and the selector the window created first.
-QStringList FocusOrder(TForm1& window) {
+QStringList FocusOrder(MainWindow& window) {
     QStringList order;
     for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain())
         if (!next->objectName().isEmpty() && next->focusPolicy() != Qt::NoFocus)
@@ -190,9 +190,9 @@ TEST_F(KeyboardFocus, FocusOrderPutsTheResultPanelFirst) {
     ASSERT_TRUE(Choose("N2"));
     EXPECT_EQ(FocusOrder(form), designed) << "selector created first";
 
-    TForm1 computedFirst{dialogs};
+    MainWindow computedFirst{dialogs};
     computedFirst.show();
-    computedFirst.Book().StringGrid1 = form.Book().StringGrid1;
+    computedFirst.book().testData = form.book().testData;
     computedFirst.findChild<QAction*>("N2")->trigger();
     computedFirst.findChild<QAction*>("N3")->trigger();
     GridMouse(computedFirst.findChild<QTableView*>("StringGrid1")).Click(0, 7);

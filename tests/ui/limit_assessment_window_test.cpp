@@ -17,9 +17,9 @@ protected:
         FillComputableData();
         Item("N2")->trigger();
         ASSERT_TRUE(InResultView());
-        form.Book().StringGrid2.setText(1, 23, co);
-        form.Book().StringGrid2.setText(2, 23, hc);
-        form.Book().StringGrid2.setText(3, 23, nox);
+        form.book().results.setText(1, 23, co);
+        form.book().results.setText(2, 23, hc);
+        form.book().results.setText(3, 23, nox);
     }
 
     GridMouse Results() { return GridMouse(Grid("StringGrid2")); }
@@ -27,7 +27,7 @@ protected:
 
 TEST_F(LimitAssessmentWindow, DoubleClickOnTheResultLineShowsTheComparison) {
     ShowResultLine("CO:4.0000", "HC:1.1000", "NOx:7.0000");
-    form.Book().state.PmText = "0.15";
+    form.book().state.PmText = "0.15";
     Results().DoubleClick(2, 23);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, kCaption);
@@ -53,11 +53,11 @@ TEST_F(LimitAssessmentWindow, FailingLineWithoutPmText) {
 
 TEST_F(LimitAssessmentWindow, AnotherRowShowsNothingButSetsPmNote) {
     ShowResultLine("CO:1.0000", "HC:0.1000", "NOx:5.0000");
-    form.Book().state.PmText = "0.12";
+    form.book().state.PmText = "0.12";
     Results().DoubleClick(3, 5);
-    EXPECT_EQ(form.Book().state.ResultRow, 5);
+    EXPECT_EQ(form.windowState().ResultRow, 5);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(form.Book().state.PmNote, "0.12 g/kW.h ");
+    EXPECT_EQ(form.book().state.PmNote, "0.12 g/kW.h ");
 }
 
 TEST_F(LimitAssessmentWindow, TextThatIsNoNumberGoesToTheDefaultErrorBoxFromAnyRow) {
@@ -73,11 +73,11 @@ TEST_F(LimitAssessmentWindow, TextThatIsNoNumberGoesToTheDefaultErrorBoxFromAnyR
 // The real box: owned by the result sheet, and the message's carriage returns shown as line breaks.
 TEST(LimitAssessmentBox, ShowsTheMessageLineByLine) {
     QtDialogs dialogs;
-    TForm1 form(dialogs);
+    MainWindow form(dialogs);
     form.show();
     for (int mode = 1; mode <= 13; ++mode)
         for (int row = 1; row <= 9; ++row)
-            form.Book().StringGrid1.setText(mode, row, row == 1 ? "20" : "500");
+            form.book().testData.setText(mode, row, row == 1 ? "20" : "500");
     form.findChild<QAction*>("N2")->trigger();
     QTableView* resultSheet = form.findChild<QTableView*>("StringGrid2");
     ASSERT_TRUE(resultSheet->isVisible());

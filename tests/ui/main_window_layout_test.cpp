@@ -79,11 +79,11 @@ TEST_F(MainWindowLayout, AllResultCellsFitWithoutScrolling) {
 
 TEST_F(MainWindowLayout, DecimalSeparatorFollowsTheRegionalSettings) {
     const char system = QLocale::system().decimalPoint().front().toLatin1();
-    EXPECT_EQ(form.Book().DecimalSeparator, system);
-    form.Book().DecimalSeparator = system == ',' ? '.' : ',';
+    EXPECT_EQ(form.book().DecimalSeparator, system);
+    form.book().DecimalSeparator = system == ',' ? '.' : ',';
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    EXPECT_EQ(form.Book().DecimalSeparator, system);
+    EXPECT_EQ(form.book().DecimalSeparator, system);
 }
 
 }  // namespace

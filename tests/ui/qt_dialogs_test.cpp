@@ -61,7 +61,7 @@ void AnswerModals(std::vector<std::function<void(QWidget*)>> answers, const std:
 
 TEST(QtDialogs, PmEntryAndComputeErrorUseTheRealDialogs) {
     QtDialogs dialogs;
-    TForm1 form(dialogs);
+    MainWindow form(dialogs);
     form.show();
     QString errorText;
     AnswerModals(
@@ -86,7 +86,7 @@ TEST(QtDialogs, PmEntryAndComputeErrorUseTheRealDialogs) {
              box->button(QMessageBox::Ok)->click();
          }},
         [&] { form.findChild<QAction*>("kl")->trigger(); });
-    EXPECT_EQ(form.Book().state.PmText, "0.12");
+    EXPECT_EQ(form.book().state.PmText, "0.12");
     EXPECT_EQ(errorText, QStringLiteral("请确认数据的准确性！\n请重新输入数据.")) << "shown as two lines";
 }
 
@@ -94,7 +94,7 @@ TEST(QtDialogs, CancelledInputGivesNothing) {
     QtDialogs dialogs;
     std::optional<QString> answer = QStringLiteral("unchanged");
     AnswerModals({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }},
-                 [&] { answer = dialogs.InputLine(nullptr, "caption", "prompt", 255); });
+                 [&] { answer = dialogs.inputLine(nullptr, "caption", "prompt", 255); });
     EXPECT_FALSE(answer.has_value());
 }
 
@@ -133,7 +133,7 @@ TEST(QtDialogs, ImportUsesTheOpenDialogThatRemembersTheNameAndTheNoticeBox) {
     noDot.close();
 
     QtDialogs dialogs;
-    TForm1 form(dialogs);
+    MainWindow form(dialogs);
     form.show();
     QStringList shownFilters, listedAsText, listedAsAll;
     AnswerModals({[&](QWidget* modal) {
@@ -154,7 +154,7 @@ TEST(QtDialogs, ImportUsesTheOpenDialogThatRemembersTheNameAndTheNoticeBox) {
     EXPECT_EQ(shownFilters, (QStringList{QStringLiteral("文本文件(*.txt)"), "*.*"}));
     EXPECT_EQ(listedAsText, QStringList{"modes.txt"});
     EXPECT_EQ(listedAsAll, (QStringList{"modes.txt", "README"}));
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
+    EXPECT_EQ(form.book().testData.text(1, 1), "1.02");
 
     // The next import offers the name chosen last; a typed name that does not exist is accepted,
     // and the import answers it with its notice.
@@ -180,7 +180,7 @@ TEST(QtDialogs, ImportUsesTheOpenDialogThatRemembersTheNameAndTheNoticeBox) {
                  [&] { form.findChild<QAction*>("N6")->trigger(); });
     EXPECT_EQ(offered, QStringList{modes});
     EXPECT_EQ(noticeText, QStringLiteral("请注意你的数据文件是否规范！"));
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
+    EXPECT_EQ(form.book().testData.text(1, 1), "1.02");
 }
 
 // Closing with unsaved data: the question in the program's own words, then Qt's save dialog, which
@@ -188,7 +188,7 @@ TEST(QtDialogs, ImportUsesTheOpenDialogThatRemembersTheNameAndTheNoticeBox) {
 TEST(QtDialogs, ClosingAsksWithTheProgramsButtonsAndSavesThroughTheSaveDialog) {
     QTemporaryDir dir;
     QtDialogs dialogs;
-    TForm1 form(dialogs);
+    MainWindow form(dialogs);
     form.show();
     QApplication::clipboard()->setText("1.5\t2.5");
     form.findChild<QAction*>("N1")->trigger();

@@ -32,7 +32,7 @@ protected:
     QStringList ResultValues() {
         QStringList values;
         for (int col = 1; col <= 3; ++col) {
-            const QString cell = QString::fromLatin1(form.Book().StringGrid2.text(col, 23));
+            const QString cell = QString::fromLatin1(form.book().results.text(col, 23));
             values << cell.mid(cell.indexOf(QLatin1Char(':')) + 1);
         }
         return values;
@@ -77,7 +77,7 @@ TEST_F(ReportCommands, PrintSendsTheSameReportToThePrinterTheDialogSetUp) {
     Evaluate();
     const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
     dialogs.reportFieldAnswers.push_back(fields);
-    dialogs.setUpPrinter = [&](QPrinter& printer) {
+    dialogs.printDialog = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
         return true;
@@ -88,7 +88,7 @@ TEST_F(ReportCommands, PrintSendsTheSameReportToThePrinterTheDialogSetUp) {
     // Cancelled in the print dialog: nothing is printed.
     QFile::remove(printed);
     dialogs.reportFieldAnswers.push_back(fields);
-    dialogs.setUpPrinter = [](QPrinter&) { return false; };
+    dialogs.printDialog = [](QPrinter&) { return false; };
     ASSERT_TRUE(Choose("printReport"));
     EXPECT_FALSE(QFileInfo::exists(printed));
 }

@@ -37,29 +37,29 @@ public:
     QString saveSuggestion;                          // the name it suggested
     std::deque<std::optional<report::ReportFields>> reportFieldAnswers;  // as inputAnswers
     std::vector<report::ReportFields> reportFieldsOffered;  // what each report fields dialog started with
-    std::function<bool(QPrinter&)> setUpPrinter;  // the print dialog; none cancels it
+    std::function<bool(QPrinter&)> printDialog;  // the print dialog; none cancels it
     std::deque<SaveAnswer> saveQuestionAnswers;      // front first; Cancel once the script has run out
     std::vector<MessageShown> saveQuestions;         // each question whether to save (no icon kept)
 
-    std::optional<QString> InputLine(QWidget*, const QString& caption, const QString& prompt,
+    std::optional<QString> inputLine(QWidget*, const QString& caption, const QString& prompt,
                                      int maxLength) override {
         inputs.push_back({caption, prompt, maxLength});
         return NextAnswer(inputAnswers);
     }
 
-    void Message(QWidget*, const QString& title, const QString& text, QMessageBox::Icon icon) override {
+    void message(QWidget*, const QString& title, const QString& text, QMessageBox::Icon icon) override {
         messages.push_back({title, text, icon});
         if (onMessage)
             onMessage();
     }
 
-    std::optional<QString> OpenFileName(QWidget*, const QStringList& filters) override {
+    std::optional<QString> openFileName(QWidget*, const QStringList& filters) override {
         ++openDialogsShown;
         openFilters = filters;
         return NextAnswer(openAnswers);
     }
 
-    std::optional<QString> SaveFileName(QWidget*, const QString& caption, const QStringList& filters,
+    std::optional<QString> saveFileName(QWidget*, const QString& caption, const QStringList& filters,
                                         const QString& defaultSuffix, const QString& suggestedName) override {
         saveCaptions.push_back(caption);
         saveFilters = filters;
@@ -68,7 +68,7 @@ public:
         return NextAnswer(saveAnswers);
     }
 
-    std::optional<report::ReportFields> AskReportFields(QWidget*, const report::ReportFields& fields) override {
+    std::optional<report::ReportFields> askReportFields(QWidget*, const report::ReportFields& fields) override {
         reportFieldsOffered.push_back(fields);
         if (reportFieldAnswers.empty())
             return std::nullopt;
@@ -77,9 +77,9 @@ public:
         return answer;
     }
 
-    bool SetUpPrinter(QWidget*, QPrinter& printer) override { return setUpPrinter && setUpPrinter(printer); }
+    bool setUpPrinter(QWidget*, QPrinter& printer) override { return printDialog && printDialog(printer); }
 
-    SaveAnswer AskToSave(QWidget*, const QString& title, const QString& text) override {
+    SaveAnswer askToSave(QWidget*, const QString& title, const QString& text) override {
         saveQuestions.push_back({title, text, QMessageBox::Warning});
         if (saveQuestionAnswers.empty())
             return SaveAnswer::Cancel;

@@ -60,29 +60,29 @@ TEST_F(SheetGrid, TypedTextBecomesTheCellTextAtEveryKeystroke) {
     QTest::keyClick(grid, '1');
     auto* editor = grid->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "1");
+    EXPECT_EQ(form.book().testData.text(3, 2), "1");
     QTest::keyClick(editor, '.');
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "1.");
+    EXPECT_EQ(form.book().testData.text(3, 2), "1.");
     QTest::keyClick(editor, '5');
     QInputMethodEvent chinese;  // Chinese text arrives from an input method
     chinese.setCommitString(QStringLiteral("中"));
     QCoreApplication::sendEvent(editor, &chinese);
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "1.5\xD6\xD0");  // "中" in code page 936
+    EXPECT_EQ(form.book().testData.text(3, 2), "1.5\xD6\xD0");  // "中" in code page 936
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, '-');
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 2), "-1.5\xD6\xD0") << "the cursor stays where the user typed";
+    EXPECT_EQ(form.book().testData.text(3, 2), "-1.5\xD6\xD0") << "the cursor stays where the user typed";
 }
 
 TEST_F(SheetGrid, CharacterOutsideCodePage936IsStoredAsQuestionMark) {
     QAbstractItemModel* data = Grid("StringGrid1")->model();
     ASSERT_TRUE(data->setData(data->index(1, 1), QStringLiteral("a\U0001F600b")));
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "a?b");
+    EXPECT_EQ(form.book().testData.text(1, 1), "a?b");
 }
 
 // An import can put bytes into a cell that code page 936 cannot decode. They show, and an editor
 // opened on the cell and closed again without an edit keeps them; a real edit writes the cell.
 TEST_F(SheetGrid, UndecodableBytesShowAndSurviveAnEditorClosedWithoutAnEdit) {
-    form.Book().StringGrid1.setText(1, 1, "1.02\x81");
+    form.book().testData.setText(1, 1, "1.02\x81");
     QTableView* grid = Grid("StringGrid1");
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("1.02\uFFFD"));
     form.activateWindow();
@@ -97,14 +97,14 @@ TEST_F(SheetGrid, UndecodableBytesShowAndSurviveAnEditorClosedWithoutAnEdit) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();  // the editor closes from the event loop
     EXPECT_EQ(QApplication::focusWidget(), grid);
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02\x81");
+    EXPECT_EQ(form.book().testData.text(1, 1), "1.02\x81");
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "1.02");
+    EXPECT_EQ(form.book().testData.text(1, 1), "1.02");
 }
 
 // A cell of megabytes is drawn, read out by the accessibility bridge and shown in a tooltip from
@@ -112,7 +112,7 @@ TEST_F(SheetGrid, UndecodableBytesShowAndSurviveAnEditorClosedWithoutAnEdit) {
 TEST_F(SheetGrid, HugeCellShowsTheStartOfItsText) {
     // 255 bytes, then "中" split by the cut after 256 bytes, then 8 MB more.
     const std::string huge = std::string(255, '7') + "\xD6\xD0" + std::string(8'000'000, '8');
-    form.Book().StringGrid1.setText(2, 3, huge);
+    form.book().testData.setText(2, 3, huge);
     QTableView* grid = Grid("StringGrid1");
     const QModelIndex cell = grid->model()->index(3, 2);
     const QString start = QString(255, QLatin1Char('7')) + QChar(0x2026);  // the cut character left out
@@ -126,12 +126,12 @@ TEST_F(SheetGrid, HugeCellShowsTheStartOfItsText) {
     EXPECT_EQ(accessibleCell->text(QAccessible::Name), start);
 
     grid->viewport()->repaint();  // draws the cell from its start
-    EXPECT_EQ(form.Book().StringGrid1.text(2, 3), huge);
+    EXPECT_EQ(form.book().testData.text(2, 3), huge);
     EXPECT_EQ(cell.data(Qt::EditRole).toString().size(), static_cast<qsizetype>(huge.size() - 1));
 
     // Texts up to the limit show whole.
     const std::string full = std::string(254, '7') + "\xD6\xD0";
-    form.Book().StringGrid1.setText(2, 3, full);
+    form.book().testData.setText(2, 3, full);
     EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QString(254, QLatin1Char('7')) + QStringLiteral("中"));
 }
 

@@ -41,8 +41,8 @@ TEST(UncaughtErrorHandler, ShowsTheDecodedMessageCaptionedWithTheApplicationTitl
     ScriptedDialogs dialogs;
     UncaughtErrorHandler handler(dialogs, nullptr);
     bool after = false;
-    handler.Run([] { ParseNumber("\xD6\xD0");  /* "中" in code page 936 */ });
-    handler.Run([&] { after = true; });
+    handler.run([] { ParseNumber("\xD6\xD0");  /* "中" in code page 936 */ });
+    handler.run([&] { after = true; });
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, ApplicationTitle());
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("压燃式发动机13与8工况排放计算程序"));
@@ -66,7 +66,7 @@ TEST(UncaughtErrorHandler, ShowsWhateverIsThrown) {
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
         UncaughtErrorHandler handler(dialogs, nullptr);
-        handler.Run(c.handler);
+        handler.run(c.handler);
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.shown.toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.shown);
         EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
@@ -79,18 +79,18 @@ TEST(UncaughtErrorHandler, RunsTheAfterStepAfterEveryEntryAndBeforeTheErrorBox) 
     ScriptedDialogs dialogs;
     UncaughtErrorHandler handler(dialogs, nullptr);
     std::vector<std::size_t> boxesShownAtAfterStep;
-    handler.SetAfterEachRun([&] { boxesShownAtAfterStep.push_back(dialogs.messages.size()); });
-    handler.Run([] {});
-    handler.Run([] { throw std::runtime_error("failed"); });
+    handler.setAfterEachRun([&] { boxesShownAtAfterStep.push_back(dialogs.messages.size()); });
+    handler.run([] {});
+    handler.run([] { throw std::runtime_error("failed"); });
     EXPECT_EQ(boxesShownAtAfterStep, (std::vector<std::size_t>{0, 0}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
 
     // An error of the after step itself is shown like any other, once.
-    handler.SetAfterEachRun([] { throw std::runtime_error("after step"); });
-    handler.Run([] {});
+    handler.setAfterEachRun([] { throw std::runtime_error("after step"); });
+    handler.run([] {});
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, "after step.");
-    handler.Run([] { throw std::runtime_error("handler"); });
+    handler.run([] { throw std::runtime_error("handler"); });
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[2].text, "handler.") << "the entry's own error comes first";
 }
@@ -102,12 +102,12 @@ TEST(UncaughtErrorHandler, AnswersWithTheFallbackAndShowsTheErrorOnceBackInTheEv
     QWidget owner;  // outlives the handler, and takes a waiting report with it
     UncaughtErrorHandler handler(dialogs, &owner);
     bool afterStepRan = false;
-    handler.SetAfterEachRun([&] { afterStepRan = true; });
+    handler.setAfterEachRun([&] { afterStepRan = true; });
 
-    EXPECT_EQ(handler.Answer(0, [] { return 7; }), 7);
-    EXPECT_EQ(handler.Answer(-1, []() -> int { throw std::runtime_error("Cell unreadable"); }), -1);
-    EXPECT_EQ(handler.Answer(QString("none"), []() -> QString { throw 42; }), "none");
-    handler.Answer([] { throw std::runtime_error("Editor failed"); });
+    EXPECT_EQ(handler.answer(0, [] { return 7; }), 7);
+    EXPECT_EQ(handler.answer(-1, []() -> int { throw std::runtime_error("Cell unreadable"); }), -1);
+    EXPECT_EQ(handler.answer(QString("none"), []() -> QString { throw 42; }), "none");
+    handler.answer([] { throw std::runtime_error("Editor failed"); });
     EXPECT_TRUE(dialogs.messages.empty()) << "no box inside the callback";
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 1u) << "the errors that came while one waited are dropped";
@@ -117,8 +117,8 @@ TEST(UncaughtErrorHandler, AnswersWithTheFallbackAndShowsTheErrorOnceBackInTheEv
 
     // While the box is open, a repaint that fails again shows no second box; after it, a new
     // failure shows its own.
-    dialogs.onMessage = [&] { EXPECT_EQ(handler.Answer(0, []() -> int { throw 42; }), 0); };
-    handler.Answer([] { throw std::runtime_error("Second failure"); });
+    dialogs.onMessage = [&] { EXPECT_EQ(handler.answer(0, []() -> int { throw 42; }), 0); };
+    handler.answer([] { throw std::runtime_error("Second failure"); });
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 2u);

@@ -38,19 +38,19 @@ protected:
         FillComputableData();
         Choose("N2");
         Choose("N3");
-        ClearTestData(form.Book());
-        form.Book().StringGrid1.setText(3, 10, "0.5");  // an edited weighting factor
+        ClearTestData(form.book());
+        form.book().testData.setText(3, 10, "0.5");  // an edited weighting factor
         Grid("StringGrid1")->setFocus();
     }
 
     Shown Now() {
         Shown now;
-        for (const auto& [sheet, cells] : {std::pair{&form.Book().StringGrid1, &now.dataCells},
-                                           std::pair{&form.Book().StringGrid2, &now.resultCells}})
+        for (const auto& [sheet, cells] : {std::pair{&form.book().testData, &now.dataCells},
+                                           std::pair{&form.book().results, &now.resultCells}})
             for (int row = 0; row < sheet->rowCount(); ++row)
                 for (int col = 0; col <= kMaxModeCount + 1; ++col)
                     cells->push_back(sheet->text(col, row));
-        now.modeCount = form.Book().state.ModeCount;
+        now.modeCount = form.book().state.ModeCount;
         now.dataColumns = Grid("StringGrid1")->model()->columnCount();
         now.resultColumns = Grid("StringGrid2")->model()->columnCount();
         now.dataPanelWidth = Panel("GroupBox1")->width();
@@ -117,7 +117,7 @@ TEST_F(UndoRedo, EveryKindOfChangeGoesBackAndForthExactly) {
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(Now() == after) << change.name << ": Ctrl+Shift+Z";
     }
-    EXPECT_EQ(form.Book().state.ModeCount, 13);
+    EXPECT_EQ(form.book().state.ModeCount, 13);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("压燃式发动机13工况排放计算程序 05/08/2006 -KWL"));
 
     // All the way back, through the cycle switches, to the start; then forward again.
@@ -142,7 +142,7 @@ TEST_F(UndoRedo, OneEditorIsOneStep) {
     Key(Qt::Key_End);
     Type("4");
     Key(Qt::Key_Return);
-    EXPECT_EQ(form.Book().StringGrid1.text(2, 2), "1234");
+    EXPECT_EQ(form.book().testData.text(2, 2), "1234");
     Undo();
     EXPECT_TRUE(Now() == first);
     Undo();
@@ -157,12 +157,12 @@ TEST_F(UndoRedo, UndoFromTheMenuClosesAnOpenEditor) {
     Type("25");
     ASSERT_NE(Grid("StringGrid1")->findChild<QLineEdit*>(), nullptr);
     ASSERT_TRUE(Choose("undoDataChange"));
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 4), "");
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 3), "1");
+    EXPECT_EQ(form.book().testData.text(3, 4), "");
+    EXPECT_EQ(form.book().testData.text(3, 3), "1");
     const QLineEdit* editor = Grid("StringGrid1")->findChild<QLineEdit*>();
     EXPECT_TRUE(editor == nullptr || !editor->isVisible());
     ASSERT_TRUE(Choose("redoDataChange"));
-    EXPECT_EQ(form.Book().StringGrid1.text(3, 4), "25");
+    EXPECT_EQ(form.book().testData.text(3, 4), "25");
 }
 
 // The result view offers no undo, and Ctrl+Z there changes nothing; a compute is no change of
@@ -179,7 +179,7 @@ TEST_F(UndoRedo, NotInTheResultViewAndNeverTheResults) {
 
     ASSERT_TRUE(Choose("N3"));
     Undo();
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "20");
+    EXPECT_EQ(form.book().testData.text(1, 1), "20");
     EXPECT_TRUE(Now().resultCells == computed.resultCells);
 }
 

@@ -97,9 +97,9 @@ TEST_F(UnsavedData, TheTitleMarksDataNotSavedSinceItsLastChange) {
 // a fresh window.
 TEST_F(UnsavedData, ASavedFileImportsIntoAFreshWindowCellForCell) {
     FillComputableData();
-    form.Book().StringGrid1.setText(5, 5, " 55.5 ");
-    form.Book().StringGrid1.setText(6, 6, "\xD6\xD0\xCE\xC4");  // "中文"
-    form.Book().StringGrid1.setText(7, 7, "");
+    form.book().testData.setText(5, 5, " 55.5 ");
+    form.book().testData.setText(6, 6, "\xD6\xD0\xCE\xC4");  // "中文"
+    form.book().testData.setText(7, 7, "");
     TypeInto(8, 8, "1e3");
     dataMouse.Click(1, 3);
     QGuiApplication::clipboard()->setText(QStringLiteral("21\t22,5\t\t温度"));
@@ -115,7 +115,7 @@ TEST_F(UnsavedData, ASavedFileImportsIntoAFreshWindowCellForCell) {
     EXPECT_TRUE(saved.ends_with("\t0.0833\t\r\n"));
 
     ScriptedDialogs freshDialogs;
-    TForm1 fresh{freshDialogs};
+    MainWindow fresh{freshDialogs};
     fresh.show();
     fresh.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &fresh; }));
@@ -131,10 +131,10 @@ TEST_F(UnsavedData, ASavedFileImportsIntoAFreshWindowCellForCell) {
     EXPECT_TRUE(freshDialogs.messages.empty());
     for (int row = 1; row <= 9; ++row)
         for (int col = 1; col <= kMaxModeCount; ++col)
-            EXPECT_EQ(fresh.Book().StringGrid1.text(col, row), form.Book().StringGrid1.text(col, row))
+            EXPECT_EQ(fresh.book().testData.text(col, row), form.book().testData.text(col, row))
                 << "column " << col << ", row " << row;
-    EXPECT_EQ(fresh.Book().StringGrid1.text(4, 3), "\xCE\xC2\xB6\xC8");  // "温度", pasted
-    EXPECT_EQ(fresh.Book().StringGrid1.text(3, 10), "0.08");
+    EXPECT_EQ(fresh.book().testData.text(4, 3), "\xCE\xC2\xB6\xC8");  // "温度", pasted
+    EXPECT_EQ(fresh.book().testData.text(3, 10), "0.08");
     EXPECT_EQ(fresh.windowTitle(), kStartCaption);
 }
 
@@ -206,7 +206,7 @@ TEST_F(UnsavedData, ACellTheFileCannotCarryIsNamedAndNothingIsWritten) {
     dataMouse.Click(3, 1);
     QGuiApplication::clipboard()->setText("1\t5\r\n7\t8");
     ASSERT_TRUE(Choose("N1"));
-    ASSERT_EQ(form.Book().StringGrid1.text(2, 1), "5\r\n7");
+    ASSERT_EQ(form.book().testData.text(2, 1), "5\r\n7");
     dialogs.saveAnswers.push_back(FilePath("data.txt"));
     Key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(dialogs.messages.size(), 1u);

@@ -9,7 +9,7 @@ const QString kErrorTitle = QStringLiteral("错误:");
 const QString kErrorText = QStringLiteral("请确认数据的准确性！\r请重新输入数据.");
 
 // The six items that change with the view, shown as in the result view or the data view.
-void ExpectResultViewItems(TForm1& form, bool resultView) {
+void ExpectResultViewItems(MainWindow& form, bool resultView) {
     for (const char* name : {"N3", "N7"})
         EXPECT_EQ(form.findChild<QAction*>(name)->isVisible(), resultView) << name;
     for (const char* name : {"N6", "N1", "N2", "N10"})
@@ -30,7 +30,7 @@ TEST_F(ViewCommands, ComputeSuccessShowsTheResultView) {
 
 TEST_F(ViewCommands, ComputeFailureReentersFirstThenShowsTheMessage) {
     FillComputableData();
-    form.Book().StringGrid1.setText(2, 4, "abc");
+    form.book().testData.setText(2, 4, "abc");
     bool dataViewWhileMessageShown = false;
     dialogs.onMessage = [&] { dataViewWhileMessageShown = InDataView(); };
     Item("N2")->trigger();
@@ -42,7 +42,7 @@ TEST_F(ViewCommands, ComputeFailureReentersFirstThenShowsTheMessage) {
     ExpectResultViewItems(form, false);
     // Mode 2 fails at its first quantity that reads the pressure (row 4): what was written before
     // stays, nothing after it was written.
-    const Sheet& results = form.Book().StringGrid2;
+    const Sheet& results = form.book().results;
     EXPECT_FALSE(results.text(1, 17).empty());
     EXPECT_FALSE(results.text(2, 3).empty());
     EXPECT_TRUE(results.text(2, 4).empty());
@@ -53,7 +53,7 @@ TEST_F(ViewCommands, ComputeFailureInTheResultViewBringsBackTheDataView) {
     FillComputableData();
     Item("N2")->trigger();
     ASSERT_TRUE(InResultView());
-    form.Book().StringGrid1.setText(13, 9, "");
+    form.book().testData.setText(13, 9, "");
     bool dataViewWhileMessageShown = false;
     dialogs.onMessage = [&] { dataViewWhileMessageShown = InDataView(); };
     dialogs.inputAnswers.push_back(QStringLiteral("0.12"));
@@ -72,7 +72,7 @@ TEST_F(ViewCommands, PmEntryAsksThenComputes) {
     EXPECT_EQ(dialogs.inputs[0].caption, QStringLiteral("输入PM值："));
     EXPECT_EQ(dialogs.inputs[0].prompt, QStringLiteral("ｇ/kW.h "));
     EXPECT_EQ(dialogs.inputs[0].maxLength, 255);
-    EXPECT_EQ(form.Book().state.PmText, " 0.12\xA3\xE7");  // as typed, in code page 936
+    EXPECT_EQ(form.book().state.PmText, " 0.12\xA3\xE7");  // as typed, in code page 936
     EXPECT_TRUE(InResultView());
     EXPECT_EQ(Grid("StringGrid2")->model()->index(23, 4).data().toString(), QStringLiteral("PM: 0.12ｇ"));
 }
@@ -81,13 +81,13 @@ TEST_F(ViewCommands, PmEntryInTheResultViewComputesAgainAlthoughComputeIsHidden)
     FillComputableData();
     Item("N2")->trigger();
     ASSERT_FALSE(Item("N2")->isVisible());
-    const std::string firstResult = form.Book().StringGrid2.text(1, 23);
-    form.Book().StringGrid2.setText(1, 23, "");
+    const std::string firstResult = form.book().results.text(1, 23);
+    form.book().results.setText(1, 23, "");
     dialogs.inputAnswers.push_back(QStringLiteral("0.2"));
     Item("kl")->trigger();
     EXPECT_TRUE(InResultView());
-    EXPECT_EQ(form.Book().StringGrid2.text(1, 23), firstResult);
-    EXPECT_EQ(form.Book().StringGrid2.text(4, 23), "PM:0.2");
+    EXPECT_EQ(form.book().results.text(1, 23), firstResult);
+    EXPECT_EQ(form.book().results.text(4, 23), "PM:0.2");
 }
 
 TEST_F(ViewCommands, CancelledPmEntryEmptiesThePmTextAndStillComputes) {
@@ -98,9 +98,9 @@ TEST_F(ViewCommands, CancelledPmEntryEmptiesThePmTextAndStillComputes) {
     dialogs.inputAnswers.push_back(std::nullopt);
     Item("kl")->trigger();
     EXPECT_EQ(dialogs.inputs.size(), 2u);
-    EXPECT_TRUE(form.Book().state.PmText.empty());
+    EXPECT_TRUE(form.book().state.PmText.empty());
     EXPECT_TRUE(InResultView());
-    EXPECT_EQ(form.Book().StringGrid2.text(4, 23), "PM:0.12") << "an earlier PM text stays in the result line";
+    EXPECT_EQ(form.book().results.text(4, 23), "PM:0.12") << "an earlier PM text stays in the result line";
 }
 
 TEST_F(ViewCommands, PmEntryWithIncompleteDataStaysInTheDataView) {
@@ -109,23 +109,23 @@ TEST_F(ViewCommands, PmEntryWithIncompleteDataStaysInTheDataView) {
     EXPECT_TRUE(InDataView());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, kErrorTitle);
-    EXPECT_EQ(form.Book().state.PmText, "0.12");
+    EXPECT_EQ(form.book().state.PmText, "0.12");
 }
 
 TEST_F(ViewCommands, ReenterShowsTheDataViewAndKeepsBothSheets) {
     FillComputableData();
     Item("N2")->trigger();
-    const std::string result = form.Book().StringGrid2.text(1, 23);
+    const std::string result = form.book().results.text(1, 23);
     Item("N3")->trigger();
     EXPECT_TRUE(InDataView());
     ExpectResultViewItems(form, false);
-    EXPECT_EQ(form.Book().StringGrid2.text(1, 23), result);
-    EXPECT_EQ(form.Book().StringGrid1.text(1, 1), "20");
+    EXPECT_EQ(form.book().results.text(1, 23), result);
+    EXPECT_EQ(form.book().testData.text(1, 1), "20");
 }
 
 TEST_F(ViewCommands, ClearEmptiesTheMeasuredDataShownInTheGrid) {
     FillComputableData();
-    form.Book().StringGrid1.setText(3, 10, "0.5");
+    form.book().testData.setText(3, 10, "0.5");
     Item("N10")->trigger();
     const QAbstractItemModel* data = Grid("StringGrid1")->model();
     for (int row = 1; row <= 9; ++row)

@@ -38,7 +38,7 @@ class WindowFixture : public ::testing::Test {
 protected:
     WindowFixture() { form.show(); }
 
-    // StringGrid2 exists once the result view has been shown, ComboBox1 once the basis selector
+    // results exists once the result view has been shown, basisSelector_ once the basis selector
     // has opened: the window creates them when they are first shown.
     QAction* Item(const char* name) { return form.findChild<QAction*>(name); }
     QGroupBox* Panel(const char* name) { return form.findChild<QGroupBox*>(name); }
@@ -49,7 +49,7 @@ protected:
         const char* values[] = {"20", "600", "25", "1000", "50", "300", "100", "800", "100"};
         for (int mode = 1; mode <= 13; ++mode)
             for (int row = 1; row <= 9; ++row)
-                form.Book().StringGrid1.setText(mode, row, values[row - 1]);
+                form.book().testData.setText(mode, row, values[row - 1]);
     }
 
     // Runs `open`, which should open the context menu, and returns the entries the menu draws, in
@@ -76,7 +76,7 @@ protected:
     bool InDataView() { return Panel("GroupBox1")->isVisible() && !Panel("GroupBox2")->isVisible(); }
 
     ScriptedDialogs dialogs;
-    TForm1 form{dialogs};
+    MainWindow form{dialogs};
 };
 
 }  // namespace emission::ui

@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     emission::ui::SetUpApplication(app);
     emission::ui::ScriptedDialogs dialogs;
-    emission::ui::TForm1 form(dialogs);
+    emission::ui::MainWindow form(dialogs);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     PrintView(out, form, form.findChild<QTableView*>("StringGrid1"));
     for (int mode = 1; mode <= 13; ++mode)
         for (int row = 1; row <= 9; ++row)
-            form.Book().StringGrid1.setText(mode, row, "100");
+            form.book().testData.setText(mode, row, "100");
     form.findChild<QAction*>("N2")->trigger();
     const auto* results = form.findChild<QTableView*>("StringGrid2");
     if (!results || !results->isVisible())
