@@ -55,6 +55,5 @@ measure() {
   awk '{ print "batch_wall_s", $1; print "batch_processor_s", $2 + $3 }' "$tmpfs/time"
 }
 
-echo "-- $rounds rounds, base $commit beside this checkout ($(git -C "$root" rev-parse --short HEAD)" \
-  "$(git -C "$root" diff --quiet HEAD || echo "with changes"))"
+echo "-- $rounds rounds, base $commit beside this checkout ($(git -C "$root" describe --always --dirty))"
 alternate_rounds "$rounds" measure base now | ratios_to base now
