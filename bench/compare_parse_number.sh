@@ -8,6 +8,7 @@
 #   BASE_FOLDER: the earlier code, checked out apart (git worktree add --detach FOLDER COMMIT)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/rounds.sh"
 base=$(cd "${1:?usage: $0 BASE_FOLDER [ROUNDS]}" && pwd)
 rounds=${2:-9}
 out=$root/build-bench-parse
@@ -34,20 +35,10 @@ compile base "$base" "$base/build-bench-parse"
 compile x87 "$root" "$out/core-x87"
 compile software "$root" "$out/core-software" -DEMISSION_SOFT_EXTENDED
 
-programs=(base x87 software)
-for round in $(seq "$rounds"); do
-  for i in 0 1 2; do
-    program=${programs[$(((round + i) % 3))]}
-    "$out/parse_number_bench-$program" --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null |
-      awk -F, -v round="$round" -v program="$program" \
-        '$1 ~ /^"BM_/ && $7 != "" { name = $1; gsub(/"/, "", name); print round, program, name, 1e9 / $7 }'
-  done
-done | awk '
-  function median(list,   n, v, i, j, t) {
-    n = split(list, v, " ")
-    for (i = 2; i <= n; ++i) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-  }
+measure() {  # program
+  "$out/parse_number_bench-$1" --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null | ns_per_item
+}
+alternate_rounds "$rounds" measure base x87 software | awk "$median_awk"'
   { split($3, part, "/"); kind = part[2]; if (!(kind in seen)) { seen[kind] = 1; kinds[++count] = kind }
     ns[$1, $2, part[1], kind] = $4; last = $1 }
   END {
