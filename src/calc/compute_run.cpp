@@ -7,6 +7,7 @@
 #include "calc/per_mode.h"
 #include "calc/written_result_values.h"
 #include "sheets/number_text.h"
+#include "sheets/sheet_layout.h"
 
 namespace emission {
 
@@ -14,34 +15,34 @@ namespace {
 
 using Quantity = double (PerModeQuantities::*)(std::int32_t) const;
 
+using namespace result_row;
+
 // Result rows in calling order, each with its per-mode function.
 constexpr std::array<std::pair<int, Quantity>, 18> kPerModeRows{{
-    {1, &PerModeQuantities::CalcGexh},    {2, &PerModeQuantities::CalcPs},
-    {3, &PerModeQuantities::CalcPSteam},  {4, &PerModeQuantities::CalcRhCal},
-    {5, &PerModeQuantities::CalcGahDry},  {6, &PerModeQuantities::CalcCoWet},
-    {7, &PerModeQuantities::CalcNoxWet},  {8, &PerModeQuantities::CalcHcWet},
-    {9, &PerModeQuantities::CalcCoC},     {10, &PerModeQuantities::CalcHcC},
-    {11, &PerModeQuantities::CalcNoxC1},  {12, &PerModeQuantities::CalcNoxC2},
-    {13, &PerModeQuantities::CalcKNox},   {14, &PerModeQuantities::CalcNoxC},
-    {15, &PerModeQuantities::CalcCoW},    {16, &PerModeQuantities::CalcHcW},
-    {17, &PerModeQuantities::CalcNoxW},   {21, &PerModeQuantities::CalcPW},
+    {kGexh, &PerModeQuantities::CalcGexh},      {kPs, &PerModeQuantities::CalcPs},
+    {kPSteam, &PerModeQuantities::CalcPSteam},  {kRhCal, &PerModeQuantities::CalcRhCal},
+    {kGahDry, &PerModeQuantities::CalcGahDry},  {kCoWet, &PerModeQuantities::CalcCoWet},
+    {kNoxWet, &PerModeQuantities::CalcNoxWet},  {kHcWet, &PerModeQuantities::CalcHcWet},
+    {kCoC, &PerModeQuantities::CalcCoC},        {kHcC, &PerModeQuantities::CalcHcC},
+    {kNoxC1, &PerModeQuantities::CalcNoxC1},    {kNoxC2, &PerModeQuantities::CalcNoxC2},
+    {kKNox, &PerModeQuantities::CalcKNox},      {kNoxC, &PerModeQuantities::CalcNoxC},
+    {kCoW, &PerModeQuantities::CalcCoW},        {kHcW, &PerModeQuantities::CalcHcW},
+    {kNoxW, &PerModeQuantities::CalcNoxW},      {kPW, &PerModeQuantities::CalcPW},
 }};
 
 struct RunningSum {
     int sumRow;
     int sourceRow;
 };
-constexpr std::array<RunningSum, 4> kRunningSums{{{18, 15}, {19, 16}, {20, 17}, {22, 21}}};
-
-constexpr int kPowerSumRow = 22;
-constexpr int kResultLineRow = 23;
+constexpr std::array<RunningSum, 4> kRunningSums{{{kCoSum, kCoW}, {kHcSum, kHcW}, {kNoxSum, kNoxW}, {kPSum, kPW}}};
 
 struct ResultLineValue {
     int col;
     int sumRow;
     const char* prefix;
 };
-constexpr std::array<ResultLineValue, 3> kResultLineValues{{{1, 18, "CO:"}, {2, 19, "HC:"}, {3, 20, "NOx:"}}};
+constexpr std::array<ResultLineValue, 3> kResultLineValues{
+    {{result_line_col::kCo, kCoSum, "CO:"}, {result_line_col::kHc, kHcSum, "HC:"}, {result_line_col::kNox, kNoxSum, "NOx:"}}};
 
 }  // namespace
 
@@ -60,14 +61,14 @@ void ComputeResultSheet(Workbook& book) {
     };
 
     const PerModeQuantities quantities(book, &written);
-    for (std::int32_t col = 1; col <= modeCount; ++col)
+    for (std::int32_t col = kFirstModeCol; col <= modeCount; ++col)
         for (const auto& [row, quantity] : kPerModeRows)
             writeGeneral(col, row, (quantities.*quantity)(col));
 
     for (const RunningSum& sum : kRunningSums) {
-        if (modeCount >= 1)
-            written.writeText(results, 1, sum.sumRow, results.text(1, sum.sourceRow));
-        for (std::int32_t col = 2; col <= modeCount; ++col) {
+        if (modeCount >= kFirstModeCol)
+            written.writeText(results, kFirstModeCol, sum.sumRow, results.text(kFirstModeCol, sum.sourceRow));
+        for (std::int32_t col = kFirstModeCol + 1; col <= modeCount; ++col) {
             const Ext previous = read(col - 1, sum.sumRow);
             writeGeneral(col, sum.sumRow, previous + read(col, sum.sourceRow));
         }
@@ -75,12 +76,12 @@ void ComputeResultSheet(Workbook& book) {
 
     for (const ResultLineValue& value : kResultLineValues) {
         const Ext emitted = read(modeCount, value.sumRow);
-        const Ext quotient = emitted / read(modeCount, kPowerSumRow);
-        written.writeText(results, value.col, kResultLineRow, value.prefix + FormatFixed4(quotient, separator));
+        const Ext quotient = emitted / read(modeCount, kPSum);
+        written.writeText(results, value.col, kResultLine, value.prefix + FormatFixed4(quotient, separator));
     }
     if (!book.state.PmText.empty())
-        written.writeText(results, 4, kResultLineRow, "PM:" + book.state.PmText);
-    written.writeText(results, 5, kResultLineRow, "g/kW.h");
+        written.writeText(results, result_line_col::kPm, kResultLine, "PM:" + book.state.PmText);
+    written.writeText(results, result_line_col::kUnit, kResultLine, "g/kW.h");
 }
 
 }  // namespace emission

@@ -1,18 +1,14 @@
 #include "calc/per_mode.h"
 
 #include "sheets/number_text.h"
+#include "sheets/sheet_layout.h"
 
 namespace emission {
 
 namespace {
 
-// Rows of the test-data sheet.
-enum DataRow { kBh = 1, kGah, kT, kPa, kPhi, kCo, kHc, kNox, kP, kWf };
-// Rows of the result sheet read back by later quantities.
-enum ResultRow {
-    kGexh = 1, kPs, kPSteam, kRhCal, kGahDry, kCoWet, kNoxWet, kHcWet, kCoC, kHcC, kNoxC1, kNoxC2,
-    kKNox, kNoxC
-};
+using namespace data_row;
+using namespace result_row;
 
 // The constants of the formulas, each the extended value nearest to its decimal text.
 struct FormulaConstants {
@@ -151,19 +147,19 @@ double PerModeQuantities::CalcNoxC(std::int32_t col) const {
 }
 
 double PerModeQuantities::CalcCoW(std::int32_t col) const {
-    return NarrowToDouble(Result(kCoC, col) * Data(kWf, col));
+    return NarrowToDouble(Result(kCoC, col) * Data(kFactor, col));
 }
 
 double PerModeQuantities::CalcHcW(std::int32_t col) const {
-    return NarrowToDouble(Result(kHcC, col) * Data(kWf, col));
+    return NarrowToDouble(Result(kHcC, col) * Data(kFactor, col));
 }
 
 double PerModeQuantities::CalcNoxW(std::int32_t col) const {
-    return NarrowToDouble(Result(kNoxC, col) * Data(kWf, col));
+    return NarrowToDouble(Result(kNoxC, col) * Data(kFactor, col));
 }
 
 double PerModeQuantities::CalcPW(std::int32_t col) const {
-    return NarrowToDouble(Data(kP, col) * Data(kWf, col));
+    return NarrowToDouble(Data(kP, col) * Data(kFactor, col));
 }
 
 }  // namespace emission

@@ -3,9 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "sheets/sheet_layout.h"
+
 namespace emission {
 
-inline constexpr int kImportedRowCount = 9;
+inline constexpr int kImportedRowCount = data_row::kLastMeasured;  // rows 1 to 9
 
 // The import file's column names; entry k feeds row k + 1 of the test-data sheet.
 inline constexpr std::array<std::string_view, kImportedRowCount> ImportHeaders{

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "exchange/import_columns.h"
+#include "sheets/sheet_layout.h"
 
 namespace emission {
 
 namespace {
 
-constexpr int kFactorRow = 10;
 constexpr std::string_view kFactorHeading = "WF";
 
 // The unit of each imported row, as its row label states it; "\xA1\xE6" is the degree-Celsius
@@ -38,7 +38,7 @@ UnsavableCellText::UnsavableCellText(int col, int row)
 std::vector<std::string> BuildSavedDataLines(const Workbook& book) {
     const Sheet& data = book.testData;
     const int modeCount = book.state.ModeCount;
-    for (int row = 1; row <= kFactorRow; ++row)
+    for (int row = data_row::kFirstMeasured; row <= data_row::kFactor; ++row)
         for (int mode = 1; mode <= modeCount; ++mode)
             if (!ImportCanReadBack(data.text(mode, row)))
                 throw UnsavableCellText(mode, row);
@@ -54,7 +54,7 @@ std::vector<std::string> BuildSavedDataLines(const Workbook& book) {
         std::string& line = lines.emplace_back();
         for (int row = 1; row <= kImportedRowCount; ++row)
             AppendField(line, data.text(mode, row));
-        AppendField(line, data.text(mode, kFactorRow));
+        AppendField(line, data.text(mode, data_row::kFactor));
     }
     return lines;
 }

@@ -3,16 +3,15 @@
 #include <cmath>
 
 #include "sheets/number_text.h"
+#include "sheets/sheet_layout.h"
 
 namespace emission::report {
 
 namespace {
 
-constexpr int kFactorRow = 10;
-constexpr std::array<int, 3> kWeightedRateRows{15, 16, 17};  // CO_W, HC_W, NOX_W
-constexpr int kNoxSumRow = 20;
-constexpr int kPowerSumRow = 22;
-constexpr int kLastResultTableRow = 22;
+constexpr std::array<int, 3> kWeightedRateRows{result_row::kCoW, result_row::kHcW, result_row::kNoxW};
+// The report's result table ends before the result line, which it shows as the verdicts.
+constexpr int kLastResultTableRow = result_row::kPSum;
 
 // Units of the test-data rows 1 to 10 and the result rows 1 to 22. The humidity terms, the NOx
 // correction terms and the factor carry none of their own.
@@ -105,7 +104,7 @@ ReportContent CollectReportContent(const Workbook& book) {
         if (limit.quantity != LimitQuantity::Pm || !book.state.PmText.empty())
             content.limits.push_back(Assess(book, limit));
 
-    const double powerSum = ChartValue(results, modes, kPowerSumRow, separator);
+    const double powerSum = ChartValue(results, modes, result_row::kPSum, separator);
     constexpr std::array<LimitQuantity, 3> kGases{LimitQuantity::Co, LimitQuantity::Hc, LimitQuantity::Nox};
     for (std::size_t gas = 0; gas < kGases.size(); ++gas) {
         content.contributions[gas].gas = kGases[gas];
@@ -114,11 +113,11 @@ ReportContent CollectReportContent(const Workbook& book) {
                 Quotient(ChartValue(results, col, kWeightedRateRows[gas], separator), powerSum));
     }
 
-    const double noxSum = ChartValue(results, modes, kNoxSumRow, separator);
+    const double noxSum = ChartValue(results, modes, result_row::kNoxSum, separator);
     const auto points = NominalOperatingPoints(modes);
     for (int col = 1; col <= modes && col <= static_cast<int>(points.size()); ++col) {
         const auto [speed, load] = points[static_cast<std::size_t>(col - 1)];
-        content.modeMap.push_back({col, speed, load, ChartValue(data, col, kFactorRow, separator),
+        content.modeMap.push_back({col, speed, load, ChartValue(data, col, data_row::kFactor, separator),
                                    Quotient(ChartValue(results, col, kWeightedRateRows[2], separator), noxSum)});
     }
     return content;

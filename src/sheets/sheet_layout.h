@@ -5,7 +5,8 @@
 namespace emission {
 
 inline constexpr int kMaxModeCount = 13;  // modes of the longest cycle
-inline constexpr int kHeadingCol = 0;
+inline constexpr int kHeadingCol = 0;  // the row headings
+inline constexpr int kHeadingRow = 0;  // the mode numbers
 inline constexpr int kFirstModeCol = 1;
 
 // Rows of the test-data sheet: the nine measured quantities, then the weighting factors, whose

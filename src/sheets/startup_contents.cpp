@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sheets/cycle_table.h"
+#include "sheets/sheet_layout.h"
 
 namespace emission {
 
@@ -21,10 +22,10 @@ constexpr std::array<const char*, 23> kResultLabels{
 
 void FillHeadings(Sheet& sheet, const auto& labels) {
     for (int mode = 1; mode <= kMaxModeCount; ++mode)
-        sheet.setText(mode, 0, std::to_string(mode));
-    sheet.setText(0, 0, "MODE");
+        sheet.setText(mode, kHeadingRow, std::to_string(mode));
+    sheet.setText(kHeadingCol, kHeadingRow, "MODE");
     for (std::size_t i = 0; i < labels.size(); ++i)
-        sheet.setText(0, static_cast<int>(i) + 1, labels[i]);
+        sheet.setText(kHeadingCol, static_cast<int>(i) + 1, labels[i]);
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ void FillStartupContents(Workbook& book) {
     FillHeadings(book.results, kResultLabels);
     const auto& factors = Cycle13().weightingFactors;
     for (std::size_t i = 0; i < factors.size(); ++i)
-        book.testData.setText(static_cast<int>(i) + 1, 10, std::string(factors[i]));
+        book.testData.setText(kFirstModeCol + static_cast<int>(i), data_row::kFactor, std::string(factors[i]));
     book.state.CoBasis = 1;
     book.state.HcBasis = 0;
     book.state.NoxBasis = 0;
@@ -43,19 +44,15 @@ void FillStartupContents(Workbook& book) {
 
 void ClearTestData(Workbook& book) {
     Sheet& sheet = book.testData;
-    const int lastRow = sheet.rowCount() - 2;
-    const int lastCol = sheet.colCount() - 1;
-    for (int row = 1; row <= lastRow; ++row)
-        for (int col = 1; col <= lastCol; ++col)
+    for (int row = data_row::kFirstMeasured; row <= data_row::kLastMeasured; ++row)
+        for (int col = kFirstModeCol; col < sheet.colCount(); ++col)
             sheet.setText(col, row, std::string());
 }
 
 bool HoldsTestData(const Workbook& book) {
     const Sheet& sheet = book.testData;
-    const int lastRow = sheet.rowCount() - 2;
-    const int lastCol = sheet.colCount() - 1;
-    for (int row = 1; row <= lastRow; ++row)
-        for (int col = 1; col <= lastCol; ++col)
+    for (int row = data_row::kFirstMeasured; row <= data_row::kLastMeasured; ++row)
+        for (int col = kFirstModeCol; col < sheet.colCount(); ++col)
             if (!sheet.text(col, row).empty())
                 return true;
     return false;
