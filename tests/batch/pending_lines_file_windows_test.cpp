@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "../exchange/test_files.h"
-#include "exchange/line_file_writer.h"
+#include "batch/batch_system.h"
+#include "batch/pending_lines_file.h"
 #include "exchange/temporary_file_name.h"
 
-namespace emission {
+namespace emission::batch {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,9 +97,9 @@ TEST_F(PendingLinesFileWindows, OnlyTemporaryFilesOfEndedRunsAreRemoved) {
     fs::create_directory(folder() / TemporaryFileName(kEnded, 4));
     WriteBytes(folder() / "notes.tmp", exportStart);
 
-    EXPECT_EQ(RemoveLeftoverTemporaries(folder()), 2u);
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(folder()), 2u);
     EXPECT_EQ(Entries(folder()), kept);
 }
 
 }  // namespace
-}  // namespace emission
+}  // namespace emission::batch
