@@ -7,12 +7,12 @@
 # whole compute runs and number texts that each build writes, and emission-batch's result files,
 # records and exit statuses where it is built, must be byte-identical to those of the native build
 # in build/ (run its tests first). Called by test.sh; CROSS_TARGETS picks the builds (default
-# "native-soft arm64 windows-x87 windows-soft").
+# "native-soft arm64 windows-x87 windows-soft"), each a preset of CMakePresets.json built in
+# build-<name>.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
-googletest=/usr/src/googletest
 native_runs=build/tests/cross/runs
 native_batch_runs=build/tests/cross/batch-runs
 
@@ -36,27 +36,21 @@ windows_separators_to_slashes() {
                else { s{^([^,]*)}{ my $f = $1; $f =~ s/\\/\//g; $f }e }' "$1"/*
 }
 
-# cross_build_and_test <name> <parts> [cmake options...]: <parts> is "core" for the core and its
-# tests, "batch" for emission-batch with them, "all" for the window and emission-batch. Tests
-# whose names match $skipped_tests, where set, are left out.
+# cross_build_and_test <name>: builds the preset <name> and runs its tests; where it builds
+# emission-batch, its runs are compared as well. Tests whose names match $skipped_tests, where set,
+# are left out.
 cross_build_and_test() {
-  local name=$1 parts=$2
-  shift 2
-  local dir="build-$name" programs
-  case $parts in
-    core) programs=(-DEMISSION_BUILD_UI=OFF -DEMISSION_BUILD_BATCH=OFF) ;;
-    batch) programs=(-DEMISSION_BUILD_UI=OFF -DEMISSION_BUILD_BATCH=ON) ;;
-    all) programs=(-DEMISSION_BUILD_UI=ON -DEMISSION_BUILD_BATCH=ON) ;;
-  esac
+  local name=$1
+  local dir="build-$name"
   echo "-- $name: build"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${programs[@]}" -DEMISSION_BENCH=OFF "$@" >/dev/null
-  cmake --build "$dir"
+  cmake --preset "$name" >/dev/null
+  cmake --build --preset "$name"
   echo "-- $name: tests"
   rm -rf "$dir/tests/cross/runs" "$dir/tests/cross/batch-runs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${skipped_tests:+-E "$skipped_tests"}
   echo "-- $name: compute runs and number texts against the native build"
   same_bytes "$name" "$native_runs" "$dir/tests/cross/runs"
-  if [ "$parts" != core ]; then
+  if grep -Eqx 'EMISSION_BUILD_BATCH:[A-Z]+=ON' "$dir/CMakeCache.txt"; then
     echo "-- $name: emission-batch's result files and records against the native build"
     [[ $name == windows-* ]] && windows_separators_to_slashes "$dir/tests/cross/batch-runs/records"
     same_bytes "$name" "$native_batch_runs" "$dir/tests/cross/batch-runs"
@@ -82,19 +76,10 @@ qprocess_tests='^(DialogLanguage|ScaledScreen|BatchReport|ReportCommands|Cycles/
 # limits the emulator itself cannot start.
 emulator_limit_tests='^BatchUnderLimits\.(FewThreads|LittleMemory)'
 
-toolchain() {
-  echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/$1.cmake" "-DEMISSION_GTEST_SOURCE_DIR=$googletest"
-}
-
 for target in $targets; do
   case $target in
-    native-soft) cross_build_and_test native-soft core -DEMISSION_SOFT_EXTENDED=ON ;;
-    # shellcheck disable=SC2046
-    arm64) skipped_tests="$qprocess_tests|$emulator_limit_tests" cross_build_and_test arm64 all $(toolchain aarch64-linux-gnu) ;;
-    # shellcheck disable=SC2046
-    windows-x87) cross_build_and_test windows-x87 batch $(toolchain x86_64-w64-mingw32) -DEMISSION_SOFT_EXTENDED=OFF ;;
-    # shellcheck disable=SC2046
-    windows-soft) cross_build_and_test windows-soft core $(toolchain x86_64-w64-mingw32) -DEMISSION_SOFT_EXTENDED=ON ;;
+    native-soft | windows-x87 | windows-soft) cross_build_and_test "$target" ;;
+    arm64) skipped_tests="$qprocess_tests|$emulator_limit_tests" cross_build_and_test arm64 ;;
     *) echo "unknown cross target $target" >&2; exit 2 ;;
   esac
 done

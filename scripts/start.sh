@@ -25,9 +25,12 @@ if ! display_reachable; then
 fi
 
 emission_install_missing "${PROGRAM_PACKAGES[@]}"
-# The build folder of the tests, with the programs only; test.sh configures the tests back in.
-cmake -S "$EMISSION_ROOT" -B "$EMISSION_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DEMISSION_BENCH=OFF -DEMISSION_BUILD_BATCH=ON >/dev/null
-cmake --build "$EMISSION_ROOT/build" --target emission-calculator emission-batch
+# The build folder of the tests, with the programs only (the preset "programs" of
+# CMakePresets.json); test.sh configures the tests back in.
+(
+  cd "$EMISSION_ROOT"
+  cmake --preset programs >/dev/null
+  cmake --build --preset programs
+)
 echo "emission-batch: $EMISSION_ROOT/build/src/batch/emission-batch"
 exec "$EMISSION_ROOT/build/src/ui/emission-calculator"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build with its window
 # tests, the core again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers
-# for a bounded time (FUZZ_SECONDS each, 30 by default).
+# for a bounded time (FUZZ_SECONDS each, 30 by default). Each build is a preset of
+# CMakePresets.json.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 emission_install_missing "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -9,25 +10,23 @@ cd "$EMISSION_ROOT"
 jobs=$(nproc)
 
 echo "== build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DEMISSION_BENCH=ON -DEMISSION_BUILD_BATCH=ON >/dev/null
-cmake --build build
+cmake --preset normal >/dev/null
+cmake --build --preset normal
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== core on other machines: ARM64 under qemu-user, Windows x86-64 under wine64"
 "$EMISSION_ROOT/scripts/cross_test.sh"
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMISSION_SANITIZE=ON \
-  -DEMISSION_BUILD_UI=OFF -DEMISSION_BENCH=OFF >/dev/null
-cmake --build build-sanitize
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
 # Left to the normal build: the batch runs under a limit on processes or virtual memory, as the
 # sanitizers reserve terabytes of address space and LeakSanitizer starts a thread of its own at exit.
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^BatchUnderLimits\.(FewThreads|LittleMemory)'
 
 echo "== fuzzers"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMISSION_FUZZ=ON \
-  -DEMISSION_BUILD_UI=OFF -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 fuzz_seconds=${FUZZ_SECONDS:-30}
 for fuzzer in build-fuzz/fuzz/fuzz_*; do
   [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue

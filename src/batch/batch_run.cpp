@@ -16,10 +16,10 @@
 #include "batch/locale_decimal_separator.h"
 #include "batch/open_file_limit.h"
 #include "batch/ordered_run.h"
+#include "batch/pending_lines_file.h"
 #include "batch/progress_line.h"
 #include "batch/record_format.h"
 #include "batch/result_plan.h"
-#include "exchange/line_file_writer.h"
 #ifdef EMISSION_BATCH_REPORTS
 #include "batch/batch_report.h"
 #endif
@@ -88,8 +88,9 @@ constexpr std::size_t kOwnOpenFiles = 8;
 constexpr std::size_t kOpenFilesPerWorker = 3;  // a result file, its temporary file or copy, its folder
 
 // The workers that the open-file limit leaves room for, at most `jobs`; 0 where not even one fits.
-// Half the limit is for result files waiting for their commit (see UnnamedFileSlots in the
-// writer), up to 16 for the commit's threads, kOwnOpenFiles for the program itself.
+// Half the limit is for result files waiting for their commit (see UnnamedFileSlots in
+// pending_lines_file_posix.cpp), up to 16 for the commit's threads, kOwnOpenFiles for the program
+// itself.
 std::size_t WorkersForOpenFiles(std::size_t jobs, std::size_t limit) {
     if (limit == 0)
         return jobs;

@@ -34,8 +34,13 @@ std::size_t OpenFileLimit();
 // reserve 64 MiB of address space. 0 where there is no such limit.
 std::size_t WorkersForMemory();
 
-// Removes the temporary files of the careful file writer that interrupted (killed) runs left in
-// `folder`; see RemoveLeftoverTemporaries in exchange/line_file_writer.h. Returns how many.
+// Removes from `folder` the temporary files of the careful file writers (the window's export and
+// the commit of result files) that interrupted runs left behind (killed before the file took its
+// place): only regular files of this user named ".export-<process id>-<8 hex digits>.tmp" whose
+// process is no longer running (or, from older versions, ".export-<8 hex digits>.tmp"), and whose
+// contents are empty or begin as an export file or a PDF document (a test report) does. Returns
+// how many were removed. (Windows: the same names and contents, of any owner this user may delete
+// files of.)
 std::size_t RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace emission::batch

@@ -1,16 +1,25 @@
 #include "batch/batch_system.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <malloc.h>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "exchange/line_file_writer.h"
+#include "exchange/posix_file.h"
+#include "exchange/temporary_file_name.h"
 
 namespace emission::batch {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,6 +32,16 @@ void NoteStop(int signal) {
     // raises SIGPIPE again, so that one never does.
     if (!stopSignal.compare_exchange_strong(none, signal) && signal != SIGPIPE)
         ::_exit(StopExitStatus(signal));
+}
+
+// A writer's temporary file of a process that has ended, or of an older version, which named no
+// process.
+bool IsLeftoverTemporaryName(std::string_view name) {
+    const std::optional<long> process = TemporaryFileProcess(name);
+    // Only a process that does not exist any more; one that runs (or that this user may not
+    // signal) may still be writing.
+    return process && (*process < 0 || (*process != ::getpid() && ::kill(static_cast<pid_t>(*process), 0) != 0 &&
+                                        errno == ESRCH));
 }
 
 }  // namespace
@@ -72,8 +91,30 @@ std::size_t WorkersForMemory() {
     return limit <= used ? 1 : std::max<std::size_t>(1, (limit - used) / 2 / perWorker);
 }
 
-std::size_t RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
-    return RemoveLeftoverTemporaries(folder);
+std::size_t RemoveLeftoverTemporaryFiles(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!IsLeftoverTemporaryName(name))
+            continue;
+        const fs::path path = entry->path();
+        // Opened without following a link; only this user's regular files that hold (the start
+        // of) a text the writers write.
+        Descriptor opened(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat status {};
+        if (!opened.isOpen() || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
+            continue;
+        char start[kExportStartBytes] = {};
+        const ssize_t count = ::read(opened.get(), start, sizeof start);
+        if (count < 0 || !BeginsAsWrittenFile(std::string_view(start, static_cast<std::size_t>(count))))
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace emission::batch

@@ -9,10 +9,15 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
-#include "exchange/line_file_writer.h"
+#include "batch/windows_handle.h"
+#include "exchange/temporary_file_name.h"
 
 namespace emission::batch {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,6 +41,35 @@ BOOL WINAPI NoteStop(DWORD event) {
     return TRUE;
 }
 
+// Whether the process of this id has ended (or never was): one that runs, or that cannot be asked,
+// may still be writing its temporary files.
+bool ProcessHasEnded(DWORD process) {
+    if (process == GetCurrentProcessId())
+        return false;
+    const HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (opened == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER;  // no process of that id
+    DWORD exitCode = 0;
+    const bool ended = GetExitCodeProcess(opened, &exitCode) && exitCode != STILL_ACTIVE;
+    CloseHandle(opened);
+    return ended;
+}
+
+// Whether the file is a plain file (no folder, no link or other reparse point) whose contents are
+// empty or begin as an export text does.
+bool HoldsExportText(const fs::path& file) {
+    WindowsHandle opened(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!opened.isOpen() || !GetFileInformationByHandle(opened.get(), &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return false;
+    char start[kExportStartBytes] = {};
+    DWORD count = 0;
+    return ReadFile(opened.get(), start, sizeof start, &count, nullptr) &&
+           BeginsAsWrittenFile(std::string_view(start, count));
+}
+
 }  // namespace
 
 void CatchStopSignals() { SetConsoleCtrlHandler(NoteStop, TRUE); }
@@ -50,8 +84,21 @@ std::size_t OpenFileLimit() { return static_cast<std::size_t>(_getmaxstdio()); }
 
 std::size_t WorkersForMemory() { return 0; }
 
-std::size_t RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
-    return RemoveLeftoverTemporaries(folder);
+// As on POSIX systems, except that the file's owner is not compared: Windows keeps it in the
+// file's security descriptor, and a file this user may not delete stays where it is anyway.
+std::size_t RemoveLeftoverTemporaryFiles(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const std::optional<long> process = TemporaryFileProcess(entry->path().filename().string());
+        if (!process || (*process >= 0 && !ProcessHasEnded(static_cast<DWORD>(*process))) ||
+            !HoldsExportText(entry->path()))
+            continue;
+        if (DeleteFileW(entry->path().c_str()))
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace emission::batch

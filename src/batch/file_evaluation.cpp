@@ -7,6 +7,7 @@
 #include "batch/failure_reason.h"
 
 #include "batch/gbk_conversion.h"
+#include "batch/pending_lines_file.h"
 #include "calc/compute_failure_notice.h"
 #include "calc/compute_run.h"
 #include "calc/limit_assessment.h"
@@ -14,7 +15,6 @@
 #include "exchange/export_text.h"
 #include "exchange/import_failure_notice.h"
 #include "exchange/import_file.h"
-#include "exchange/line_file_writer.h"
 #include "sheets/cycle_switch.h"
 #include "sheets/gas_basis.h"
 #include "sheets/startup_contents.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/line_file_writer.h"
+#include "batch/pending_lines_file.h"
 
 namespace emission::batch {
 

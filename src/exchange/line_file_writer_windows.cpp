@@ -6,7 +6,6 @@
 #include <io.h>
 #include <memory>
 #include <process.h>
-#include <random>
 #include <sys/stat.h>
 
 #include "exchange/temporary_file_name.h"
@@ -20,8 +19,6 @@ namespace fs = std::filesystem;
 using Step = FileWriteError::Step;
 
 namespace {
-
-constexpr std::string_view kLineBreak = "\r\n";
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
@@ -56,10 +53,8 @@ FileHandle CreateNewFile(const fs::path& file) {
 class TemporaryFile {
 public:
     TemporaryFile(const fs::path& target, const fs::path& shown) : target_(target), shown_(shown) {
-        std::random_device seed;
-        std::mt19937 random(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = target.parent_path() / TemporaryFileName(static_cast<unsigned long>(_getpid()), static_cast<unsigned>(random()));
+            path_ = target.parent_path() / TemporaryFileName(static_cast<unsigned long>(_getpid()), NextTemporaryNameNumber());
             handle_ = CreateNewFile(path_);
             if (handle_ || errno != EEXIST)
                 break;
@@ -109,12 +104,7 @@ private:
 
 }  // namespace
 
-void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text.append(line).append(kLineBreak);
-    WriteWholeFile(file, text);
-}
+void WriteLinesFile(const fs::path& file, const std::vector<std::string>& lines) { WriteWholeFile(file, JoinLines(lines)); }
 
 void WriteWholeFile(const fs::path& file, const std::string& bytes) {
     const fs::path shown = fs::absolute(file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <random>
 
 namespace emission {
 
@@ -23,6 +24,11 @@ std::string TemporaryFileName(unsigned long process, unsigned number) {
     char name[48];
     std::snprintf(name, sizeof name, ".export-%lu-%08x.tmp", process, number);
     return name;
+}
+
+unsigned NextTemporaryNameNumber() {
+    thread_local std::mt19937 random(std::random_device{}());
+    return static_cast<unsigned>(random());
 }
 
 std::optional<long> TemporaryFileProcess(std::string_view name) {

@@ -5,13 +5,17 @@
 #include <string>
 #include <string_view>
 
-// The names and first bytes by which the careful file writers (line_file_writer.cpp on POSIX
-// systems, the Windows writers) know their own temporary files again, for removing those that a
-// killed run left behind.
+// The names and first bytes by which the careful file writers (the window's, line_file_writer.h,
+// and emission-batch's commit of result files) know their own temporary files again, for removing
+// those that a killed run left behind.
 namespace emission {
 
 // ".export-<process id>-<number as 8 hex digits>.tmp".
 std::string TemporaryFileName(unsigned long process, unsigned number);
+
+// A random number for a new temporary file's name: seeded once per thread, since seeding costs far
+// more than a number and a name that is taken only means another attempt.
+unsigned NextTemporaryNameNumber();
 
 // The process that a writer's temporary file of this name belongs to; -1 for the older form
 // ".export-<8 hex digits>.tmp", which names no process; nothing for any other name.

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "../exchange/test_files.h"
-#include "exchange/line_file_writer.h"
-#include "exchange/temporary_file_name.h"
+#include "batch/pending_lines_file.h"
 
-namespace emission {
+namespace emission::batch {
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,23 +81,5 @@ TEST_F(PendingLinesFileWindows, AFileNeverCommittedIsRemoved) {
     EXPECT_TRUE(Entries(folder()).empty());
 }
 
-// What a killed run left is removed; what a running process may still write, and what is no
-// temporary file of the writer, stays.
-TEST_F(PendingLinesFileWindows, OnlyTemporaryFilesOfEndedRunsAreRemoved) {
-    const std::string exportStart = "\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA\r\n";
-    constexpr unsigned long kEnded = 4000000000;  // no process has this id
-    WriteBytes(folder() / TemporaryFileName(kEnded, 1), exportStart + "HC:1\r\n");
-    WriteBytes(folder() / ".export-0000abcd.tmp", "");  // an older version's, named by no process
-    const std::set<std::string> kept{TemporaryFileName(GetCurrentProcessId(), 2), TemporaryFileName(kEnded, 3),
-                                     TemporaryFileName(kEnded, 4), "notes.tmp"};
-    WriteBytes(folder() / TemporaryFileName(GetCurrentProcessId(), 2), exportStart);  // still running
-    WriteBytes(folder() / TemporaryFileName(kEnded, 3), "someone else's text");
-    fs::create_directory(folder() / TemporaryFileName(kEnded, 4));
-    WriteBytes(folder() / "notes.tmp", exportStart);
-
-    EXPECT_EQ(RemoveLeftoverTemporaries(folder()), 2u);
-    EXPECT_EQ(Entries(folder()), kept);
-}
-
 }  // namespace
-}  // namespace emission
+}  // namespace emission::batch

@@ -1,0 +1,46 @@
+#include "batch/pending_lines_file.h"
+
+#include <utility>
+
+namespace emission::batch {
+
+namespace fs = std::filesystem;
+
+PendingLinesFile::PendingLinesFile(fs::path temporary, int unnamedDescriptor, fs::path target, fs::path shown,
+                                   std::uint64_t device)
+    : temporary_(temporary.string()),
+      unnamedDescriptor_(unnamedDescriptor),
+      target_(target.string()),
+      shown_(shown.string()),
+      device_(device) {}
+
+PendingLinesFile::PendingLinesFile(PendingLinesFile&& other) noexcept
+    : temporary_(std::exchange(other.temporary_, std::string())),
+      unnamedDescriptor_(std::exchange(other.unnamedDescriptor_, -1)),
+      target_(std::move(other.target_)),
+      shown_(std::move(other.shown_)),
+      device_(other.device_) {}
+
+PendingLinesFile& PendingLinesFile::operator=(PendingLinesFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        temporary_ = std::exchange(other.temporary_, std::string());
+        unnamedDescriptor_ = std::exchange(other.unnamedDescriptor_, -1);
+        target_ = std::move(other.target_);
+        shown_ = std::move(other.shown_);
+        device_ = other.device_;
+    }
+    return *this;
+}
+
+PendingLinesFile::~PendingLinesFile() { release(); }
+
+std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    return PrepareWholeFile(file, JoinLines(lines));
+}
+
+std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
+    return PrepareNewWholeFile(file, JoinLines(lines));
+}
+
+}  // namespace emission::batch
