@@ -54,7 +54,7 @@ bool IsNumber(const std::string& utf8Text, char separator) {
     try {
         ExceedsLimit(LimitQuantity::Pm, GbkFrom(utf8Text, "UTF-8"), separator);
         return true;
-    } catch (...) {
+    } catch (const DataError&) {
         return false;
     }
 }
@@ -120,7 +120,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "(no such file, not a regular file, permission denied, too many open files, ...). Inputs whose "
         "result files would be the same file (a.txt and a in one folder, d1/r.txt and d2/r.txt with "
         "--out, or one file named twice) all fail before anything is written, each naming another; their "
-        "reports would clash likewise.\n\n"
+        "reports would clash likewise. A fault of the program itself, never of the file, gets the status "
+        "\"program fault\" and what is known of it.\n\n"
         "Result files. A result file that has a second name (a hard link) or belongs to another user is "
         "rewritten in place: its complete new text is first made durable beside it as "
         "<name>.result.txt.new, which is removed once the file itself is on the disk. A .new file left by "

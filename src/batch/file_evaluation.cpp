@@ -11,6 +11,7 @@
 #include "calc/compute_failure_notice.h"
 #include "calc/compute_run.h"
 #include "calc/limit_assessment.h"
+#include "core_errors.h"
 #include "exchange/export_file_name.h"
 #include "exchange/export_text.h"
 #include "exchange/import_failure_notice.h"
@@ -44,9 +45,7 @@ FileRecord Assess(const Workbook& book) {
             if (kQuantities[i] != LimitQuantity::Pm || !value.empty())
                 record.exceeds[i] = ExceedsLimit(kQuantities[i], value, book.DecimalSeparator);
         }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& error) {
+    } catch (const DataError& error) {  // a value that is no number
         return FailedRecord(FileStatus::AssessmentFailed, Utf8MessageFromGbk(error.what()));
     }
     return record;
@@ -109,9 +108,7 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
         book_.state.PmText = settings_.pmText;
         try {
             ComputeResultSheet(book_);
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (...) {
+        } catch (const DataError&) {  // a cell that is no number, or arithmetic that fails on the values
             return FailedRecord(FileStatus::ComputeFailed, computeFailureMessage_);
         }
         // Assessed before the export, so that a file that fails at any step leaves no result file.
@@ -137,14 +134,14 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
                                                                      : PrepareNewWholeFile(reportTarget, report);
                 record.reportName = ReportFilePath(input, settings_).string();
             }
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception& error) {  // a FileWriteError, naming the file and the reason
+        } catch (const FileError& error) {  // naming the file and the reason
             return FailedRecord(FileStatus::ExportFailed, error.what());
         }
         return record;
     } catch (const std::bad_alloc&) {
         return FailedRecord(step, PlainReason(std::make_error_code(std::errc::not_enough_memory)));
+    } catch (const std::exception& fault) {  // no fault of the file: a fault of the program
+        return FailedRecord(FileStatus::ProgramFault, std::string("program fault: ") + fault.what());
     }
 }
 

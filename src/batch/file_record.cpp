@@ -11,6 +11,7 @@ std::string_view StatusName(FileStatus status) {
         case FileStatus::ComputeFailed: return "compute failed";
         case FileStatus::ExportFailed: return "export failed";
         case FileStatus::AssessmentFailed: return "assessment failed";
+        case FileStatus::ProgramFault: return "program fault";
     }
     return "";
 }

@@ -10,7 +10,7 @@
 namespace emission::batch {
 
 // How the evaluation of one file ended.
-enum class FileStatus { Ok, ImportFailed, ComputeFailed, ExportFailed, AssessmentFailed };
+enum class FileStatus { Ok, ImportFailed, ComputeFailed, ExportFailed, AssessmentFailed, ProgramFault };
 
 // The outcome of one file, texts in UTF-8. Values and verdicts are in the order CO, HC, NOx, PM.
 struct FileRecord {

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core_errors.h"
 #include "sheets/workbook.h"
 
 namespace emission {
@@ -14,10 +15,10 @@ namespace emission {
 // message box; the text here only tells the cause. Where the system refused the file (it cannot
 // be opened or read, is no regular file, or memory ran short) `reason` says why; it is empty where
 // the contents are at fault.
-class ImportFailure : public std::runtime_error {
+class ImportFailure : public FileError {
 public:
     explicit ImportFailure(const std::string& what, std::error_code reason = {})
-        : std::runtime_error(what), reason_(reason) {}
+        : FileError(what), reason_(reason) {}
 
     std::error_code reason() const { return reason_; }
 

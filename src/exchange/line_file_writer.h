@@ -7,13 +7,15 @@
 #include <system_error>
 #include <vector>
 
+#include "core_errors.h"
+
 namespace emission {
 
 // A file that cannot be created or written: which of the two, the file with its full path as the
-// caller named it, and the system's reason. A window builds its own message from these parts;
-// what() gives them in the form: Cannot create file "/home/lab/out/result.txt". No such file or directory
+// caller named it, and the system's reason. what() gives them in the form every front end shows:
+// Cannot create file "/home/lab/out/result.txt". No such file or directory
 // (a `detail`, where given, stands in place of the system's reason text).
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public FileError {
 public:
     enum class Step { Create, Write };
 
@@ -30,8 +32,6 @@ private:
     std::error_code reason_;
 };
 
-// "Cannot create file" or "Cannot write file".
-const char* FileWriteStepText(FileWriteError::Step step);
 
 // Writes each line followed by CR LF to the file, creating it or emptying an existing one, with
 // the outcome of a plain overwrite: a symbolic link is written through (a dangling one gets the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core_errors.h"
 #include "extended/soft_extended.h"
 #ifndef EMISSION_SOFT_EXTENDED
 #include "extended/x87_extended.h"
@@ -24,9 +25,9 @@ inline constexpr bool kSlowExtendedDivision = false;
 #endif
 
 // Division by zero, an invalid operation or an overflow: the calculation in progress fails.
-class ArithmeticError : public std::runtime_error {
+class ArithmeticError : public DataError {
 public:
-    using std::runtime_error::runtime_error;
+    using DataError::DataError;
 };
 
 // An extended value whose every operation fails instead of producing an infinity or a NaN.

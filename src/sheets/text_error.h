@@ -3,13 +3,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "core_errors.h"
+
 namespace emission {
 
 // An error whose message is code page 936 text that may hold any byte, a NUL included. what()
 // gives the message as a C string, which ends at the first NUL; Message() gives it whole.
-class TextError : public std::runtime_error {
+class TextError : public DataError {
 public:
-    explicit TextError(const std::string& message) : std::runtime_error(message), message_(message) {}
+    explicit TextError(const std::string& message) : DataError(message), message_(message) {}
     const std::string& Message() const noexcept { return message_; }
 
 private:

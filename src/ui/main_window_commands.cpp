@@ -3,6 +3,7 @@
 
 #include "calc/compute_failure_notice.h"
 #include "calc/compute_run.h"
+#include "core_errors.h"
 #include "sheets/startup_contents.h"
 #include "ui/command_menu.h"
 #include "ui/dialogs.h"
@@ -31,7 +32,7 @@ void MainWindow::computeResults() {
         offerReports(true);
         offerUndo(false);
         focusShownGrid(resultGrid_);
-    } catch (...) {
+    } catch (const DataError&) {  // a cell that is no number, or arithmetic that fails on the values
         commandMenu_->reenter->trigger();
         dialogs_.message(this, DecodeGbk(kComputeFailureTitle), DecodeGbk(kComputeFailureText), QMessageBox::Critical);
     }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core_errors.h"
 #include "exchange/export_file_name.h"
 #include "exchange/export_text.h"
 #include "exchange/import_failure_notice.h"
@@ -44,7 +45,7 @@ void MainWindow::importTestData() {
         recordTestDataChange([&] { ImportTestData(book_, NativePath(*chosen)); });
         undoStack_->setClean();
         dataFileName_ = *chosen;
-    } catch (...) {
+    } catch (const FileError&) {  // the file cannot be read or lacks a line it needs
         dialogs_.message(this, DecodeGbk(kImportFailureTitle), DecodeGbk(kImportFailureText), QMessageBox::NoIcon);
     }
 }

@@ -8,10 +8,8 @@ std::filesystem::path NativePath(const QString& name) {
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-QString FileWriteErrorText(const FileWriteError& error) {
-    return QStringLiteral("%1 \"%2\". %3")
-        .arg(QLatin1String(FileWriteStepText(error.step())), QFile::decodeName(error.file().c_str()),
-             QString::fromLocal8Bit(error.reason().message()));
-}
+// The file name is in the file system's encoding and the reason in the locale's, both the local
+// 8-bit encoding here.
+QString FileWriteErrorText(const FileWriteError& error) { return QString::fromLocal8Bit(error.what()); }
 
 }  // namespace emission::ui

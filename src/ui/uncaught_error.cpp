@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "core_errors.h"
 #include "sheets/text_error.h"
 #include "ui/application_setup.h"
 #include "qt_text/gbk_text.h"
@@ -22,17 +23,24 @@ void ShowDefaultErrorBox(Dialogs& dialogs, QWidget* owner, const QString& messag
 
 namespace {
 
-// The message of any error: a text error's every byte, a standard exception's what(), and a
-// fixed text for anything else thrown.
+// The message of any error: a text error's every byte, the text of any other data or file error,
+// and for anything else, a fault of the program, that it is one and what is known of it.
 QString MessageOf(std::exception_ptr error) {
+    const QString fault = QStringLiteral("程序内部错误（不是数据的问题）：");
     try {
         std::rethrow_exception(error);
     } catch (const TextError& textError) {
         return DecodeGbk(textError.Message());
-    } catch (const std::exception& standardError) {
-        return DecodeGbk(standardError.what());
+    } catch (const DataError& dataError) {
+        return DecodeGbk(dataError.what());
+    } catch (const FileError& fileError) {
+        return DecodeGbk(fileError.what());
+    } catch (const std::bad_alloc&) {
+        return fault + QStringLiteral("内存不足");
+    } catch (const std::exception& programFault) {
+        return fault + QString::fromLocal8Bit(programFault.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return fault + QStringLiteral("未知的错误");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "grid_mouse.h"
+#include "core_errors.h"
 #include "scripted_dialogs.h"
 #include "sheets/sheet.h"
 #include "ui/sheet_grid_view.h"
@@ -31,7 +32,7 @@ public:
 protected:
     QVariant cellData(const QModelIndex& index, int role) const override {
         if (failing)
-            throw std::runtime_error("Cell unreadable");
+            throw FileError("Cell unreadable");
         return SheetTableModel::cellData(index, role);
     }
 };

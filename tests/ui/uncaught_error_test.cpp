@@ -6,10 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core_errors.h"
 #include "scripted_dialogs.h"
 #include "sheets/number_text.h"
 #include "ui/application_setup.h"
@@ -60,8 +62,13 @@ TEST(UncaughtErrorHandler, ShowsWhateverIsThrown) {
         // Every byte of the text, the NUL and what follows it included.
         {[] { ParseNumber(std::string("1\0" "5 ", 4)); },
          QStringLiteral("'1") + QChar(0) + QStringLiteral("5 ' is not a valid floating point value.")},
-        {[] { throw std::runtime_error("Disk full"); }, "Disk full."},
-        {[] { throw 42; }, "Unknown error."},
+        {[] { throw FileError("Disk full"); }, "Disk full."},
+        {[] { throw ArithmeticError("Floating point division by zero"); }, "Floating point division by zero."},
+        // Anything else is a fault of the program, never the data's: said so, with what is known.
+        {[] { throw std::logic_error("row out of range"); },
+         QStringLiteral("程序内部错误（不是数据的问题）：row out of range.")},
+        {[] { throw std::bad_alloc(); }, QStringLiteral("程序内部错误（不是数据的问题）：内存不足.")},
+        {[] { throw 42; }, QStringLiteral("程序内部错误（不是数据的问题）：未知的错误.")},
     };
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
@@ -81,16 +88,16 @@ TEST(UncaughtErrorHandler, RunsTheAfterStepAfterEveryEntryAndBeforeTheErrorBox) 
     std::vector<std::size_t> boxesShownAtAfterStep;
     handler.setAfterEachRun([&] { boxesShownAtAfterStep.push_back(dialogs.messages.size()); });
     handler.run([] {});
-    handler.run([] { throw std::runtime_error("failed"); });
+    handler.run([] { throw FileError("failed"); });
     EXPECT_EQ(boxesShownAtAfterStep, (std::vector<std::size_t>{0, 0}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
 
     // An error of the after step itself is shown like any other, once.
-    handler.setAfterEachRun([] { throw std::runtime_error("after step"); });
+    handler.setAfterEachRun([] { throw FileError("after step"); });
     handler.run([] {});
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, "after step.");
-    handler.run([] { throw std::runtime_error("handler"); });
+    handler.run([] { throw FileError("handler"); });
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[2].text, "handler.") << "the entry's own error comes first";
 }
@@ -105,9 +112,9 @@ TEST(UncaughtErrorHandler, AnswersWithTheFallbackAndShowsTheErrorOnceBackInTheEv
     handler.setAfterEachRun([&] { afterStepRan = true; });
 
     EXPECT_EQ(handler.answer(0, [] { return 7; }), 7);
-    EXPECT_EQ(handler.answer(-1, []() -> int { throw std::runtime_error("Cell unreadable"); }), -1);
+    EXPECT_EQ(handler.answer(-1, []() -> int { throw FileError("Cell unreadable"); }), -1);
     EXPECT_EQ(handler.answer(QString("none"), []() -> QString { throw 42; }), "none");
-    handler.answer([] { throw std::runtime_error("Editor failed"); });
+    handler.answer([] { throw FileError("Editor failed"); });
     EXPECT_TRUE(dialogs.messages.empty()) << "no box inside the callback";
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 1u) << "the errors that came while one waited are dropped";
@@ -118,7 +125,7 @@ TEST(UncaughtErrorHandler, AnswersWithTheFallbackAndShowsTheErrorOnceBackInTheEv
     // While the box is open, a repaint that fails again shows no second box; after it, a new
     // failure shows its own.
     dialogs.onMessage = [&] { EXPECT_EQ(handler.answer(0, []() -> int { throw 42; }), 0); };
-    handler.answer([] { throw std::runtime_error("Second failure"); });
+    handler.answer([] { throw FileError("Second failure"); });
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 2u);
