@@ -11,8 +11,8 @@
 
 namespace emission {
 
-// The import file cannot be read or lacks a line it needs. The window answers it with its fixed
-// message box; the text here only tells the cause. Where the system refused the file (it cannot
+// The import file cannot be read or lacks a line it needs. A front end answers it with its fixed
+// notice; the text here only tells the cause. Where the system refused the file (it cannot
 // be opened or read, is no regular file, or memory ran short) `reason` says why; it is empty where
 // the contents are at fault.
 class ImportFailure : public FileError {

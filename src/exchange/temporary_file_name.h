@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-// The names and first bytes by which the careful file writers (the window's, line_file_writer.h,
-// and emission-batch's commit of result files) know their own temporary files again, for removing
-// those that a killed run left behind.
+// The names and first bytes by which the careful file writers (the single-file writer,
+// line_file_writer.h, and emission-batch's commit of result files) know their own temporary
+// files again, for removing those that a killed run left behind.
 namespace emission {
 
 // ".export-<process id>-<number as 8 hex digits>.tmp".

@@ -5,7 +5,7 @@
 namespace emission {
 
 // Sheet labels, mode numbers, the 13-mode weighting factors and the state start values:
-// the contents part of the main window's creation.
+// what a fresh evaluation starts from.
 void FillStartupContents(Workbook& book);
 
 // Empties rows 1 to 9 of the test-data sheet in its current mode columns; row 10, the headings,
