@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "number/number_text.h"
 #include "number_text_reference.h"
-#include "sheets/number_text.h"
 
 namespace {
 

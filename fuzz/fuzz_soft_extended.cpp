@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "extended/soft_extended.h"
-#include "extended/x87_extended.h"
+#include "number/soft_extended.h"
+#include "number/x87_extended.h"
 
 namespace {
 

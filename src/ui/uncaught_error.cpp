@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "sheets/text_error.h"
+#include "number/text_error.h"
 #include "ui/application_setup.h"
 #include "qt_text/gbk_text.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "number/number_text.h"
 #include "scripted_dialogs.h"
-#include "sheets/number_text.h"
 #include "ui/application_setup.h"
 
 namespace emission::ui {

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "extended/soft_extended.h"
-#include "extended/x87_extended.h"
+#include "number/soft_extended.h"
+#include "number/x87_extended.h"
 #include "split_mix.h"
 
 namespace emission {

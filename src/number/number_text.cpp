@@ -1,13 +1,13 @@
 // Number text: ParseNumber, FormatGeneral and FormatFixed4, each with fast paths beside its plain
 // rule. What keeps every fast path equal to the rule, on both arithmetic paths:
 // - ParseNumber (plain numbers read in blocks; a sign and an exponent around them; long digit
-//   strings rounded in integers): the plain digit loop of tests/sheets/number_text_reference.cpp
+//   strings rounded in integers): the plain digit loop of tests/number/number_text_reference.cpp
 //   and, while the digits stay below 2^64, the C library's correctly rounded strtold, compared in
-//   tests/sheets/number_text_test.cpp and by the fuzzer fuzz/fuzz_parse_number.cpp on any text;
+//   tests/number/number_text_test.cpp and by the fuzzer fuzz/fuzz_parse_number.cpp on any text;
 // - FormatGeneral, FormatFixed4 and FormatGeneralWithValue (digits in blocks, the value taken
-//   from the digits): tests/sheets/output_form_reference.cpp on the C library's digits, compared
+//   from the digits): tests/number/output_form_reference.cpp on the C library's digits, compared
 //   in the same test file and by the same fuzzer, which also reads every written text back.
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -18,9 +18,9 @@
 #include <limits>
 #include <optional>
 
-#include "sheets/decimal_digits.h"
-#include "sheets/digit_blocks.h"
-#include "sheets/exact_decimal.h"
+#include "number/decimal_digits.h"
+#include "number/digit_blocks.h"
+#include "number/exact_decimal.h"
 
 namespace emission {
 
@@ -137,7 +137,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // of the multiplication or division gives the nearest extended value. Where division is slow, a
 // nonzero integer is divided through the 128-bit reciprocal of 10^-power10, inline, wherever its
 // error bound decides the rounding: the same nearest value. It gives up on the few quotients
-// within four units of a tie, which the division rounds (tests/sheets/number_text_test.cpp holds
+// within four units of a tie, which the division rounds (tests/number/number_text_test.cpp holds
 // them against strtold for every power).
 [[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
     if (power10 == 0)  // the multiplication by one would not change it

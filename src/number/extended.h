@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "extended/soft_extended.h"
+#include "number/soft_extended.h"
 #ifndef EMISSION_SOFT_EXTENDED
-#include "extended/x87_extended.h"
+#include "number/x87_extended.h"
 #endif
 
 // All arithmetic is done in the 80-bit extended format: 64-bit significand, 15-bit exponent,

@@ -1,10 +1,10 @@
-#include "sheets/decimal_digits.h"
+#include "number/decimal_digits.h"
 
 #include <array>
 #include <bit>
 
-#include "sheets/exact_decimal.h"
-#include "sheets/pow10_product.h"
+#include "number/exact_decimal.h"
+#include "number/pow10_product.h"
 
 namespace emission {
 

@@ -1,4 +1,4 @@
-#include "sheets/exact_decimal.h"
+#include "number/exact_decimal.h"
 
 #include <algorithm>
 #include <bit>

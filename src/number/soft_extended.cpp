@@ -1,4 +1,4 @@
-#include "extended/soft_extended.h"
+#include "number/soft_extended.h"
 
 #include <bit>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "c_library_digits.h"
-#include "extended/x87_extended.h"
+#include "number/decimal_digits.h"
+#include "number/exact_decimal.h"
+#include "number/x87_extended.h"
 #include "number_text_reference.h"
 #include "output_form_reference.h"
-#include "sheets/decimal_digits.h"
-#include "sheets/exact_decimal.h"
 
 namespace emission {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "sheets/extended.h"
-#include "sheets/pow10_product.h"
+#include "number/extended.h"
+#include "number/pow10_product.h"
 
 // Exact conversions between extended values and decimal digits, fast through 128-bit powers of
 // ten wherever their error bound decides the rounding.

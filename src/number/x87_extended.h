@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "extended/soft_extended.h"
+#include "number/soft_extended.h"
 
 // The bits of an x87 long double as a SoftExtended and back; only where long double is the x87
 // format. Lets the hardware and the software path be compared operand for operand.
