@@ -21,6 +21,7 @@
 #include "number/decimal_digits.h"
 #include "number/digit_blocks.h"
 #include "number/exact_decimal.h"
+#include "number/extended_layout.h"
 
 namespace emission {
 
@@ -37,7 +38,7 @@ constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10Bits = [] {
     std::uint64_t pow5 = 1;
     for (int i = 0; i <= kMaxExactPow10; ++i) {
         const int shift = std::countl_zero(pow5);
-        table[i] = {pow5 << shift, static_cast<std::uint16_t>(16383 + 63 - shift + i)};
+        table[i] = PackNormal(false, pow5 << shift, i - shift);
         pow5 *= 5;
     }
     return table;
@@ -264,11 +265,11 @@ public:
         for (; p != end && exponent < 5; ++p) {
             TimesTenRounded(significand, exponent);
             // The value, now at least 2^63, plus the digit: 64 bits and up to five more to drop.
-            const auto sum = (static_cast<unsigned __int128>(significand) << exponent) + static_cast<unsigned>(*p - '0');
-            const auto high = static_cast<std::uint64_t>(sum >> 64);
+            const UInt128 sum = (static_cast<UInt128>(significand) << exponent) + static_cast<unsigned>(*p - '0');
+            const std::uint64_t high = High64(sum);
             exponent = high == 0 ? 0 : 64 - std::countl_zero(high);
             significand = static_cast<std::uint64_t>(sum >> exponent);
-            const std::uint64_t dropped = static_cast<std::uint64_t>(sum) & ((std::uint64_t{1} << exponent) - 1);
+            const std::uint64_t dropped = Low64(sum) & ((std::uint64_t{1} << exponent) - 1);
             RoundUpIf(exponent != 0 && RoundsUp(significand, dropped, exponent), significand, exponent);
         }
         for (; p != end && exponent <= kMaxExponent; ++p)
@@ -294,7 +295,7 @@ public:
 private:
     static constexpr std::uint64_t kMaxInteger = std::numeric_limits<std::uint64_t>::max();
     // Of the last significand bit, for the largest extended value; past it the value overflowed.
-    static constexpr int kMaxExponent = 16383 - 63;
+    static constexpr int kMaxExponent = kExponentBias - 63;
 
     // To nearest, ties to even: whether the kept bits go up for the `count` dropped ones.
     static bool RoundsUp(std::uint64_t kept, std::uint64_t dropped, int count) {
@@ -306,7 +307,7 @@ private:
     static void RoundUpIf(bool up, std::uint64_t& significand, int& exponent) {
         significand += up ? 1 : 0;
         if (significand == 0) [[unlikely]] {  // carried to 2^64
-            significand = std::uint64_t{1} << 63;
+            significand = kIntegerBit;
             ++exponent;
         }
     }
@@ -315,9 +316,9 @@ private:
     // is 5 to 9: 67 bits to keep 64 of, or 68 from 8 on. Both cases are worked out and one is
     // chosen, which is quicker than shifting by a count not yet known.
     static void TimesTenRounded(std::uint64_t& significand, int& exponent) {
-        const auto product = static_cast<unsigned __int128>(significand) * 10;
-        const auto high = static_cast<std::uint64_t>(product >> 64);
-        const auto low = static_cast<std::uint64_t>(product);
+        const UInt128 product = static_cast<UInt128>(significand) * 10;
+        const std::uint64_t high = High64(product);
+        const std::uint64_t low = Low64(product);
         const std::uint64_t by3 = high << 61 | low >> 3;
         const std::uint64_t by4 = high << 60 | low >> 4;
         const bool up3 = RoundsUp(by3, low & 7, 3);
