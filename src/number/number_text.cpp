@@ -1,12 +1,19 @@
 // Number text: ParseNumber, FormatGeneral and FormatFixed4, each with fast paths beside its plain
-// rule. What keeps every fast path equal to the rule, on both arithmetic paths:
+// rule. The reference that every fast path must equal, bit for bit and character for character,
+// is the slow plain conversion that the tests keep (tests/number/):
 // - ParseNumber (plain numbers read in blocks; a sign and an exponent around them; long digit
-//   strings rounded in integers): the plain digit loop of tests/number/number_text_reference.cpp
-//   and, while the digits stay below 2^64, the C library's correctly rounded strtold, compared in
-//   tests/number/number_text_test.cpp and by the fuzzer fuzz/fuzz_parse_number.cpp on any text;
+//   strings rounded in integers; scaling through 128-bit powers of ten): the plain digit loop of
+//   number_text_reference.cpp, and, while the digits stay below 2^64, the C library's correctly
+//   rounded strtold;
 // - FormatGeneral, FormatFixed4 and FormatGeneralWithValue (digits in blocks, the value taken
-//   from the digits): tests/number/output_form_reference.cpp on the C library's digits, compared
-//   in the same test file and by the same fuzzer, which also reads every written text back.
+//   from the digits): output_form_reference.cpp on the C library's 18 digits ("%.17Le", in
+//   tests/support/c_library_digits.h), which are also the reference of the 18-digit conversion
+//   (decimal_digits.cpp) and of the big-integer conversion it falls back to (exact_decimal.cpp).
+// What keeps them equal: tests/number/number_text_test.cpp, run with the x87 unit and with the
+// software format (scripts/cross_test.sh, native-soft), and the fuzzer fuzz/fuzz_parse_number.cpp
+// on any text, which also reads every written text back. The software format's arithmetic itself
+// is held to the x87 unit's by tests/number/soft_extended_x87_test.cpp and the fuzzer
+// fuzz/fuzz_soft_extended.cpp.
 #include "number/number_text.h"
 
 #include <algorithm>
