@@ -5,7 +5,8 @@
 # work on the machine weighs on all three alike. Prints the time per text of every round with the
 # round's ratios, then the median of the per-round ratios.
 # Usage: bench/compare_parse_number.sh BASE_FOLDER [ROUNDS]
-#   BASE_FOLDER: the earlier code, checked out apart (git worktree add --detach FOLDER COMMIT)
+#   BASE_FOLDER: the earlier code, checked out apart (git worktree add --detach FOLDER COMMIT), from
+#   a commit with the number library in src/number/ (the benchmark includes it from there)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/rounds.sh"
@@ -23,9 +24,9 @@ build_core() {  # source folder, build folder, options
 }
 compile() {  # program, source folder, build folder, options
   local libraries=("$3/src/libemission_core.a")
-  [ -f "$3/src/extended/libemission_extended.a" ] && libraries+=("$3/src/extended/libemission_extended.a")
-  c++ -std=c++20 -O2 -g -DNDEBUG -fno-fast-math "${@:4}" -I"$2/src" -I"$root/tests/sheets" \
-    "$root/bench/parse_number_bench.cpp" "$root/tests/sheets/number_text_reference.cpp" \
+  [ -f "$3/src/number/libemission_number.a" ] && libraries+=("$3/src/number/libemission_number.a")
+  c++ -std=c++20 -O2 -g -DNDEBUG -fno-fast-math "${@:4}" -I"$2/src" -I"$root/tests/number" \
+    "$root/bench/parse_number_bench.cpp" "$root/tests/number/number_text_reference.cpp" \
     "${libraries[@]}" -lbenchmark_main -lbenchmark -pthread -o "$out/parse_number_bench-$1"
 }
 build_core "$base" "$base/build-bench-parse"

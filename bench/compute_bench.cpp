@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/compute_run.h"
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 #include "sheets/startup_contents.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "c_library_digits.h"
-#include "extended/x87_extended.h"
-#include "sheets/decimal_digits.h"
-#include "sheets/number_text.h"
+#include "number/decimal_digits.h"
+#include "number/number_text.h"
+#include "number/x87_extended.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // 40 significant digits. Each kind first checks its values and stops with an error if they differ:
 // the sheet numbers against strtold, the long texts against the tests' plain digit loop.
 //
-// The file uses nothing of the core but ParseNumber, so that bench/compare_parse_number.sh can
-// build it against the code of an earlier commit as well, whose ParseNumber returned long double.
+// The file uses nothing of the core but ParseNumber and the x87 bits of its value, so that
+// bench/compare_parse_number.sh can build it against the code of an earlier commit as well.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "number/number_text.h"
+#include "number/x87_extended.h"
 #include "number_text_reference.h"
-#include "sheets/number_text.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ const TextKind kKinds[] = {
       "4519.4027218934911242603550295858"}},
 };
 
-// A parsed value as an x87 long double, bit for bit, whichever type ParseNumber returns.
-long double AsX87(long double value) { return value; }
-template <typename Value>
-long double AsX87(const Value& value) {
-    const auto bits = value.Bits();
-    long double x87 = 0.0L;
-    std::memcpy(&x87, &bits.significand, sizeof bits.significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&x87) + 8, &bits.signExponent, sizeof bits.signExponent);
-    return x87;
-}
-
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 bool ParseMatchesReference(const TextKind& kind) {
@@ -65,7 +55,7 @@ bool ParseMatchesReference(const TextKind& kind) {
                 return false;
             expected = *byLoop;
         }
-        if (!SameBits(AsX87(emission::ParseNumber(text)), expected))
+        if (!SameBits(emission::X87FromBits(emission::ParseNumber(text).Bits()), expected))
             return false;
     }
     return true;

@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "extended/x87_extended.h"
+#include "number/number_text.h"
+#include "number/x87_extended.h"
 #include "number_text_reference.h"
 #include "output_form_reference.h"
-#include "sheets/number_text.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "extended/soft_extended.h"
-#include "extended/x87_extended.h"
+#include "number/extended_layout.h"
+#include "number/soft_extended.h"
+#include "number/x87_extended.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ constexpr std::size_t kOperandSize = 10;
 SoftExtended Operand(const std::uint8_t* bytes) {
     SoftExtended value;
     std::memcpy(&value.significand, bytes, sizeof value.significand);
-    std::memcpy(&value.signExponent, bytes + 8, sizeof value.signExponent);
-    if ((value.signExponent & 0x7fff) == 0x7fff)
+    std::memcpy(&value.signExponent, bytes + emission::kSignExponentOffset, sizeof value.signExponent);
+    if (emission::BiasedExponent(value) == emission::kBiasedExponentMask)
         --value.signExponent;
-    if ((value.signExponent & 0x7fff) == 0)
-        value.significand &= ~(std::uint64_t{1} << 63);
+    if (emission::BiasedExponent(value) == 0)
+        value.significand &= ~emission::kIntegerBit;
     else
-        value.significand |= std::uint64_t{1} << 63;
+        value.significand |= emission::kIntegerBit;
     return value;
 }
 

@@ -6,7 +6,7 @@
 
 #include "calc/per_mode.h"
 #include "calc/written_result_values.h"
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 #include "sheets/sheet_layout.h"
 
 namespace emission {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 #include "sheets/sheet_layout.h"
 
 namespace emission {

@@ -1,6 +1,6 @@
 #include "calc/per_mode.h"
 
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 #include "sheets/sheet_layout.h"
 
 namespace emission {

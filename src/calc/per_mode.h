@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "calc/written_result_values.h"
-#include "sheets/extended.h"
+#include "number/extended.h"
 #include "sheets/workbook.h"
 
 namespace emission {

@@ -1,6 +1,6 @@
 #include "calc/written_result_values.h"
 
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 
 namespace emission {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "sheets/extended.h"
+#include "number/extended.h"
 #include "sheets/sheet.h"
 #include "sheets/workbook.h"
 

@@ -2,15 +2,16 @@
 
 #include <array>
 #include <filesystem>
-#include <streambuf>
+
+#include "exchange/peekable_stream_buffer.h"
 
 namespace emission {
 
-// A read-only stream buffer over a regular file. The file is opened without waiting, so a named
+// A read-only stream buffer over a regular file, showing its buffered bytes to the line reader. The file is opened without waiting, so a named
 // pipe without a writer, a device, a socket or a folder is refused at once instead of blocking
 // the caller: the constructor throws std::system_error for anything that is not a regular file
 // or cannot be opened. A read error later throws std::system_error from the reading call.
-class RegularFileBuffer : public std::streambuf {
+class RegularFileBuffer : public PeekableStreamBuffer {
 public:
     explicit RegularFileBuffer(const std::filesystem::path& file);
     RegularFileBuffer(const RegularFileBuffer&) = delete;

@@ -16,22 +16,7 @@ constexpr char kLf = '\n';
 // The bytes searched at a time. A text whose lines end at a CR alone holds no LF, and the search
 // for one stops here instead of running through the whole buffered text for every line. It also
 // keeps each step within what a stream buffer can be moved on by at once.
-constexpr int kSearchSpan = 4096;
-
-// The unread part of any stream buffer's get area. A stream buffer keeps its get area to itself;
-// pointers to its own member functions, taken through this derived class, reach it, so that lines
-// are searched in blocks rather than with a call per byte.
-struct GetArea : std::streambuf {
-    static constexpr char* (std::streambuf::*kNext)() const = &GetArea::gptr;
-    static constexpr char* (std::streambuf::*kEnd)() const = &GetArea::egptr;
-    static constexpr void (std::streambuf::*kBump)(int) = &GetArea::gbump;
-
-    static std::string_view Unread(std::streambuf& buffer) {
-        const char* next = (buffer.*kNext)();
-        const std::size_t size = static_cast<std::size_t>((buffer.*kEnd)() - next);
-        return {next, std::min(size, static_cast<std::size_t>(kSearchSpan))};
-    }
-};
+constexpr std::size_t kSearchSpan = 4096;
 
 // The position of the first CR, LF or NUL, or the size when there is none.
 std::size_t FindLineStop(std::string_view bytes) {
@@ -49,16 +34,23 @@ bool TextLineReader::appendNext(std::string& text) { return advance(&text); }
 
 bool TextLineReader::skip() { return advance(nullptr); }
 
+// The unread buffered bytes, at most kSearchSpan of them, where the stream buffer shows them.
+std::string_view TextLineReader::peek() const {
+    if (peekable_ == nullptr)
+        return {};
+    return peekable_->unread().substr(0, kSearchSpan);
+}
+
 // Reads up to and including the next break. A line cut short by the end of the text counts only
 // if it holds something: that is what keeps a final break from adding an empty line. The bytes
-// are taken from the stream buffer's get area a block at a time; a buffer without a get area
-// gives them one by one.
+// are taken from a peekable stream buffer's buffered bytes a block at a time; a buffer that shows
+// none gives them one by one.
 bool TextLineReader::advance(std::string* line) {
     if (ended_ || buffer_ == nullptr)
         return false;
     bool empty = true;
     for (;;) {
-        std::string_view bytes = GetArea::Unread(*buffer_);
+        std::string_view bytes = peek();
         char single = 0;
         if (bytes.empty()) {
             const Traits::int_type ch = buffer_->sgetc();  // refills the get area
@@ -66,7 +58,7 @@ bool TextLineReader::advance(std::string* line) {
                 ended_ = true;
                 return !empty;
             }
-            bytes = GetArea::Unread(*buffer_);
+            bytes = peek();
             if (bytes.empty()) {
                 single = Traits::to_char_type(ch);
                 bytes = std::string_view(&single, 1);
@@ -80,7 +72,7 @@ bool TextLineReader::advance(std::string* line) {
         // Takes the text up to and including the stop.
         const std::size_t taken = std::min(stop + 1, bytes.size());
         if (buffered)
-            (buffer_->*GetArea::kBump)(static_cast<int>(taken));
+            peekable_->consume(taken);
         else
             buffer_->sbumpc();
         if (stop == bytes.size())

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 #include "sheets/sheet_layout.h"
 
 namespace emission::report {

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "core_errors.h"
-#include "sheets/text_error.h"
+#include "number/text_error.h"
 #include "ui/application_setup.h"
 #include "qt_text/gbk_text.h"
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <map>
 
+#include "number/extended.h"
+#include "number/number_text.h"
 #include "test_book.h"
-#include "sheets/extended.h"
-#include "sheets/number_text.h"
 
 namespace emission {
 namespace {

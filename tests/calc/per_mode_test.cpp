@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "number/number_text.h"
 #include "test_book.h"
-#include "sheets/number_text.h"
 
 namespace emission {
 namespace {

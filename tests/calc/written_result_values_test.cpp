@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 
 namespace emission {
 namespace {

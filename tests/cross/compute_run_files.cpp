@@ -12,9 +12,9 @@
 #include "calc/compute_run.h"
 #include "exchange/export_text.h"
 #include "exchange/line_file_writer.h"
-#include "sheets/number_text.h"
-#include "sheets/startup_contents.h"
+#include "number/number_text.h"
 #include "sheet_texts.h"
+#include "sheets/startup_contents.h"
 
 namespace {
 

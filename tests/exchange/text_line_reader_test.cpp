@@ -15,9 +15,10 @@ namespace {
 using namespace std::string_literals;
 
 // Serves a text in pieces of a fixed size, as a file is read block by block, so that breaks fall
-// on the edges of the buffered text. Piece size 0 keeps no buffered text at all: every byte
-// comes through a call of its own.
-class PieceBuffer : public std::streambuf {
+// on the edges of the buffered text, which it shows to the reader as the file's buffer does.
+// Piece size 0 keeps no buffered text at all: every byte comes through a call of its own. (A
+// string stream, which shows no bytes, gives them one by one.)
+class PieceBuffer : public PeekableStreamBuffer {
 public:
     PieceBuffer(std::string text, std::size_t pieceSize) : text_(std::move(text)), pieceSize_(pieceSize) {}
 

@@ -6,7 +6,7 @@
 
 #include "calc/limit_assessment.h"
 #include "evaluated_book.h"
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 
 namespace emission::report {
 namespace {

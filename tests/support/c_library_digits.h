@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "sheets/decimal_digits.h"
+#include "number/decimal_digits.h"
 
 // The 18 significant digits of an x87 long double through the C library: "%.17Le" is exact and
 // correctly rounded, d<point>ddddddddddddddddde[+-]x. The reference that the number text's own

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core_errors.h"
+#include "number/number_text.h"
 #include "scripted_dialogs.h"
-#include "sheets/number_text.h"
 #include "ui/application_setup.h"
 
 namespace emission::ui {

@@ -1,4 +1,4 @@
-#include "extended/soft_extended.h"
+#include "number/soft_extended.h"
 
 #include <bit>
 #include <utility>
@@ -7,87 +7,56 @@ namespace emission {
 
 namespace {
 
-using u128 = unsigned __int128;
-
-constexpr int kBias = 16383;
-constexpr int kMaxBiased = 0x7ffe;
-constexpr std::uint16_t kSignBit = 0x8000;
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000ULL;
-
-// |value| = significand * 2^exponent; the significand's top bit is set unless the value is zero.
-struct Unpacked {
-    std::uint64_t significand;
-    int exponent;
-    bool negative;
-};
-
-// Zero or subnormal: out of line, so that the common case stays small enough to inline.
-[[gnu::noinline]] Unpacked UnpackBelowNormal(std::uint64_t significand, bool negative) {
-    if (significand == 0)
-        return {0, 0, negative};
-    // Subnormal: the exponent of the smallest normal value, no integer bit.
-    const int shift = std::countl_zero(significand);
-    return {significand << shift, 1 - kBias - 63 - shift, negative};
-}
-
-inline Unpacked Unpack(SoftExtended value) {
-    const int biased = value.signExponent & 0x7fff;
-    const bool negative = (value.signExponent & kSignBit) != 0;
-    if (biased != 0) [[likely]]
-        return {value.significand, biased - kBias - 63, negative};
-    return UnpackBelowNormal(value.significand, negative);
-}
-
-constexpr std::uint16_t SignField(bool negative) { return negative ? kSignBit : 0; }
-
 constexpr SoftExtended Zero(bool negative) { return {0, SignField(negative)}; }
-constexpr SoftExtended Infinity(bool negative) { return {kIntegerBit, static_cast<std::uint16_t>(SignField(negative) | 0x7fff)}; }
+constexpr SoftExtended Infinity(bool negative) {
+    return {kIntegerBit, static_cast<std::uint16_t>(SignField(negative) | kBiasedExponentMask)};
+}
 constexpr SoftExtended kDefaultNaN{0xC000000000000000ULL, 0xffff};
 
-int CountLeadingZeros(u128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+int CountLeadingZeros(UInt128 value) {
+    const std::uint64_t high = High64(value);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(Low64(value));
 }
 
 // dividend / divisor and its remainder, for a quotient below 2^64 (the dividend's high word below
 // the divisor). x86-64 divides 128 by 64 bits in one instruction, where the compiler would call
 // the library's general 128-bit division.
-std::uint64_t DivideBy64(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder) {
+std::uint64_t DivideBy64(UInt128 dividend, std::uint64_t divisor, std::uint64_t& remainder) {
 #if defined(__x86_64__) && defined(__GNUC__)
     std::uint64_t quotient;
     __asm__("divq %[divisor]"
             : "=a"(quotient), "=d"(remainder)
-            : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)),
+            : "a"(Low64(dividend)), "d"(High64(dividend)),
               [divisor] "rm"(divisor));
     return quotient;
 #else
     const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
-    remainder = static_cast<std::uint64_t>(dividend - static_cast<u128>(quotient) * divisor);
+    remainder = Low64(dividend - static_cast<UInt128>(quotient) * divisor);
     return quotient;
 #endif
 }
 
 // value >> shift, with every bit shifted out ORed into the lowest bit that stays.
-u128 ShiftRightJamming(u128 value, int shift) {
+UInt128 ShiftRightJamming(UInt128 value, int shift) {
     if (shift == 0)
         return value;
     if (shift >= 128)
         return value != 0 ? 1 : 0;
-    const u128 lost = value & ((static_cast<u128>(1) << shift) - 1);
+    const UInt128 lost = value & ((static_cast<UInt128>(1) << shift) - 1);
     return (value >> shift) | (lost != 0 ? 1 : 0);
 }
 
 // The value mantissa * 2^exponent (plus a nonzero amount below the mantissa's last bit when
 // `sticky`), with the mantissa's top bit set, rounded once to a subnormal value or zero (an
 // exponent too small for a normal result). Out of line: results this small are rare.
-[[gnu::noinline]] SoftExtended RoundAndPackBelowNormal(bool negative, int biased, u128 mantissa, bool sticky) {
+[[gnu::noinline]] SoftExtended RoundAndPackBelowNormal(bool negative, int biased, UInt128 mantissa, bool sticky) {
     // Fewer than 64 bits stay, down to the quantum 2^-16445.
     const int shift = 65 - biased;
     std::uint64_t kept = 0;
     bool roundUp = false;
     if (shift <= 128) {
-        const u128 half = static_cast<u128>(1) << (shift - 1);
-        const u128 rest = mantissa & ((half << 1) - 1);
+        const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
+        const UInt128 rest = mantissa & ((half << 1) - 1);
         kept = shift == 128 ? 0 : static_cast<std::uint64_t>(mantissa >> shift);
         roundUp = rest > half || (rest == half && (sticky || (kept & 1) != 0));
     }
@@ -99,13 +68,13 @@ u128 ShiftRightJamming(u128 value, int shift) {
 
 // The value mantissa * 2^exponent (plus a nonzero amount below the mantissa's last bit when
 // `sticky`), with the mantissa's top bit set, rounded once to the extended format.
-inline SoftExtended RoundAndPack(bool negative, int exponent, u128 mantissa, bool sticky) {
-    const int biased = exponent + 127 + kBias;  // of the mantissa's top bit
+inline SoftExtended RoundAndPack(bool negative, int exponent, UInt128 mantissa, bool sticky) {
+    const int biased = exponent + 127 + kExponentBias;  // of the mantissa's top bit
     if (biased < 1) [[unlikely]]
         return RoundAndPackBelowNormal(negative, biased, mantissa, sticky);
     // 64 bits stay for a normal result.
-    auto kept = static_cast<std::uint64_t>(mantissa >> 64);
-    const auto rest = static_cast<std::uint64_t>(mantissa);
+    std::uint64_t kept = High64(mantissa);
+    const std::uint64_t rest = Low64(mantissa);
     constexpr std::uint64_t kHalf = kIntegerBit;
     const bool roundUp = rest > kHalf || (rest == kHalf && (sticky || (kept & 1) != 0));
     int resultBiased = biased;
@@ -113,19 +82,19 @@ inline SoftExtended RoundAndPack(bool negative, int exponent, u128 mantissa, boo
         kept = kIntegerBit;
         ++resultBiased;
     }
-    if (resultBiased > kMaxBiased)
+    if (resultBiased > kMaxNormalBiased)
         return Infinity(negative);
     return {kept, static_cast<std::uint16_t>(SignField(negative) | resultBiased)};
 }
 
-SoftExtended AddMagnitudes(Unpacked a, Unpacked b, bool subtractB) {
+SoftExtended AddMagnitudes(UnpackedExtended a, UnpackedExtended b, bool subtractB) {
     const bool negativeB = b.negative != subtractB;
     if (a.significand == 0 && b.significand == 0)
         return Zero(a.negative && negativeB);  // -0 only from -0 + -0
     if (b.significand == 0)
-        return RoundAndPack(a.negative, a.exponent - 64, static_cast<u128>(a.significand) << 64, false);
+        return RoundAndPack(a.negative, a.exponent - 64, Join128(a.significand, 0), false);
     if (a.significand == 0)
-        return RoundAndPack(negativeB, b.exponent - 64, static_cast<u128>(b.significand) << 64, false);
+        return RoundAndPack(negativeB, b.exponent - 64, Join128(b.significand, 0), false);
 
     bool negative = a.negative;
     bool otherNegative = negativeB;
@@ -135,9 +104,9 @@ SoftExtended AddMagnitudes(Unpacked a, Unpacked b, bool subtractB) {
     }
     const bool sameSign = negative == otherNegative;
     // The larger at bits 126..63: one bit of room for a carry, 63 below the result for rounding.
-    const u128 larger = static_cast<u128>(a.significand) << 63;
-    const u128 smaller = ShiftRightJamming(static_cast<u128>(b.significand) << 63, a.exponent - b.exponent);
-    u128 sum;
+    const UInt128 larger = static_cast<UInt128>(a.significand) << 63;
+    const UInt128 smaller = ShiftRightJamming(static_cast<UInt128>(b.significand) << 63, a.exponent - b.exponent);
+    UInt128 sum;
     if (sameSign) {
         sum = larger + smaller;
     } else if (smaller > larger) {  // only with equal exponents, so nothing was jammed
@@ -159,19 +128,19 @@ SoftExtended SoftAdd(SoftExtended a, SoftExtended b) { return AddMagnitudes(Unpa
 SoftExtended SoftSubtract(SoftExtended a, SoftExtended b) { return AddMagnitudes(Unpack(a), Unpack(b), true); }
 
 SoftExtended SoftMultiply(SoftExtended a, SoftExtended b) {
-    const Unpacked x = Unpack(a);
-    const Unpacked y = Unpack(b);
+    const UnpackedExtended x = Unpack(a);
+    const UnpackedExtended y = Unpack(b);
     const bool negative = x.negative != y.negative;
     if (x.significand == 0 || y.significand == 0)
         return Zero(negative);
-    const u128 product = static_cast<u128>(x.significand) * y.significand;  // 127 or 128 bits
+    const UInt128 product = static_cast<UInt128>(x.significand) * y.significand;  // 127 or 128 bits
     const int shift = CountLeadingZeros(product);
     return RoundAndPack(negative, x.exponent + y.exponent - shift, product << shift, false);
 }
 
 SoftExtended SoftDivide(SoftExtended a, SoftExtended b) {
-    const Unpacked x = Unpack(a);
-    const Unpacked y = Unpack(b);
+    const UnpackedExtended x = Unpack(a);
+    const UnpackedExtended y = Unpack(b);
     const bool negative = x.negative != y.negative;
     if (y.significand == 0)
         return x.significand == 0 ? kDefaultNaN : Infinity(negative);
@@ -180,12 +149,12 @@ SoftExtended SoftDivide(SoftExtended a, SoftExtended b) {
     // Long division in two 64-bit steps: a first quotient of exactly 64 bits, then 64 more and
     // whether anything remains.
     const int preShift = x.significand >= y.significand ? 63 : 64;
-    const u128 dividend = static_cast<u128>(x.significand) << preShift;
+    const UInt128 dividend = static_cast<UInt128>(x.significand) << preShift;
     std::uint64_t remainder;
     const std::uint64_t high = DivideBy64(dividend, y.significand, remainder);
-    const std::uint64_t low = DivideBy64(static_cast<u128>(remainder) << 64, y.significand, remainder);
+    const std::uint64_t low = DivideBy64(Join128(remainder, 0), y.significand, remainder);
     const bool sticky = remainder != 0;
-    const u128 quotient = (static_cast<u128>(high) << 64) | low;
+    const UInt128 quotient = Join128(high, low);
     return RoundAndPack(negative, x.exponent - y.exponent - preShift - 64, quotient, sticky);
 }
 
@@ -199,14 +168,14 @@ std::partial_ordering SoftCompare(SoftExtended a, SoftExtended b) {
     if (negativeA != negativeB)
         return negativeA ? std::partial_ordering::less : std::partial_ordering::greater;
     // Same sign: canonical encodings order like (exponent, significand) in magnitude.
-    const auto magnitudeA = (static_cast<u128>(a.signExponent & 0x7fff) << 64) | a.significand;
-    const auto magnitudeB = (static_cast<u128>(b.signExponent & 0x7fff) << 64) | b.significand;
+    const UInt128 magnitudeA = Join128(BiasedExponent(a), a.significand);
+    const UInt128 magnitudeB = Join128(BiasedExponent(b), b.significand);
     const std::partial_ordering order = magnitudeA <=> magnitudeB;
     return negativeA ? 0 <=> order : order;
 }
 
 SoftExtended SoftRound(bool negative, std::uint64_t high, std::uint64_t low, int exponent, bool sticky) {
-    const u128 mantissa = (static_cast<u128>(high) << 64) | low;
+    const UInt128 mantissa = Join128(high, low);
     const int shift = CountLeadingZeros(mantissa);
     return RoundAndPack(negative, exponent - shift, mantissa << shift, sticky);
 }
@@ -215,7 +184,7 @@ SoftExtended SoftFromUint64(std::uint64_t value) {
     if (value == 0)
         return Zero(false);
     const int shift = std::countl_zero(value);
-    return {value << shift, static_cast<std::uint16_t>(kBias + 63 - shift)};
+    return PackNormal(false, value << shift, -shift);
 }
 
 SoftExtended SoftFromInt64(std::int64_t value) {
@@ -238,11 +207,11 @@ SoftExtended SoftFromDouble(double value) {
     const std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
     const int exponent = (biased == 0 ? 1 : biased) - 1023 - 52;
     const int shift = std::countl_zero(significand);
-    return {significand << shift, static_cast<std::uint16_t>(SignField(negative) | (exponent + 63 - shift + kBias))};
+    return PackNormal(negative, significand << shift, exponent - shift);
 }
 
 double SoftToDouble(SoftExtended value) {
-    const Unpacked v = Unpack(value);
+    const UnpackedExtended v = Unpack(value);
     const std::uint64_t signBit = v.negative ? std::uint64_t{1} << 63 : 0;
     if (v.significand == 0)
         return std::bit_cast<double>(signBit);
@@ -255,8 +224,8 @@ double SoftToDouble(SoftExtended value) {
     std::uint64_t kept = 0;
     bool roundUp = false;
     if (shift <= 64) {
-        const u128 half = static_cast<u128>(1) << (shift - 1);
-        const u128 rest = v.significand & ((half << 1) - 1);
+        const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
+        const UInt128 rest = v.significand & ((half << 1) - 1);
         kept = shift == 64 ? 0 : v.significand >> shift;
         roundUp = rest > half || (rest == half && (kept & 1) != 0);
     }

@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <optional>
 
+#include "number/extended_layout.h"
+
 // A 64-bit integer times a power of ten held as a 128-bit significand, rounded to 64 significant
 // bits (to nearest, ties to even) wherever the power's error bound decides the rounding. Inline:
 // the division of every short fraction text on the software path comes through here.
 namespace emission::pow10_product {
 
-using u128 = unsigned __int128;
-
 inline constexpr std::uint64_t kHalf64 = 0x8000000000000000ULL;  // 2^63
 
 // A positive number significand * 2^exponent with 2^127 <= significand < 2^128.
 struct Normalized128 {
-    u128 significand;
+    UInt128 significand;
     int exponent;
 };
 
@@ -28,14 +28,14 @@ extern const std::array<Normalized128, kMaxSmallReciprocal + 1> kSmallReciprocal
 // A 64-bit integer times a 128-bit power of ten: N = high * 2^64 + low. With the power short by
 // f < 3 units, the true product lies in [N, N + 3 * integer), below N + 2^66.
 struct Product192 {
-    u128 high;
+    UInt128 high;
     std::uint64_t low;
 };
 
-inline Product192 Multiply(std::uint64_t integer, u128 pow10) {
-    const u128 lowProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10);
-    const u128 highProduct = static_cast<u128>(integer) * static_cast<std::uint64_t>(pow10 >> 64);
-    return {highProduct + (lowProduct >> 64), static_cast<std::uint64_t>(lowProduct)};
+inline Product192 Multiply(std::uint64_t integer, UInt128 pow10) {
+    const UInt128 lowProduct = static_cast<UInt128>(integer) * Low64(pow10);
+    const UInt128 highProduct = static_cast<UInt128>(integer) * High64(pow10);
+    return {highProduct + High64(lowProduct), Low64(lowProduct)};
 }
 
 // Which way the kept integer of a product rounds (to nearest, ties to even), or that the error
@@ -69,7 +69,7 @@ inline std::optional<Rounded64> RoundedProduct(std::uint64_t digits, const Norma
     const int leadingZeros = std::countl_zero(digits);
     const Product192 product = Multiply(digits << leadingZeros, pow10.significand);
     const bool full = product.high >> 127 != 0;
-    const auto highLow = static_cast<std::uint64_t>(product.high);
+    const std::uint64_t highLow = Low64(product.high);
     auto significand = static_cast<std::uint64_t>(product.high >> (full ? 64 : 63));
     const std::uint64_t fraction = full ? highLow : highLow & (kHalf64 - 1);
     const Rounding rounding =

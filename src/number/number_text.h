@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "sheets/extended.h"
-#include "sheets/text_error.h"
+#include "number/extended.h"
+#include "number/text_error.h"
 
 namespace emission {
 

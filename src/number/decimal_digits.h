@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "sheets/extended.h"
-#include "sheets/pow10_product.h"
+#include "number/extended.h"
+#include "number/extended_layout.h"
+#include "number/pow10_product.h"
 
 // Exact conversions between extended values and decimal digits, fast through 128-bit powers of
 // ten wherever their error bound decides the rounding.
@@ -20,26 +21,10 @@ struct DecimalDigits18 {
 
 DecimalDigits18 ToDecimalDigits18(Ext value);
 
-// A nonzero finite value as |value| = significand * 2^exponent, the significand's top bit set.
-struct BinaryValue {
-    std::uint64_t significand;
-    int exponent;
-    bool negative;
-};
-
-BinaryValue Decompose(Ext value);
-
 // The extended value nearest to digits * 10^power10 * 2^power2 (ties to even) when that is a
 // normal value decided by the error bound; nothing otherwise, and the caller converts exactly
 // instead.
 std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int power2 = 0);
-
-inline constexpr int kExponentBias = 16383;
-
-// A normal value from its significand (top bit set) and the exponent of its last bit.
-inline Ext ComposeNormal(std::uint64_t significand, int exponent) {
-    return Ext::FromBits({significand, static_cast<std::uint16_t>(exponent + 63 + kExponentBias)});
-}
 
 // The extended value nearest to integer / 10^k for a nonzero integer and 1 <= k <= 27, always a
 // normal value (from 2^-90 to 2^64): NearestExtendedFast's answer for those, inline for the
@@ -48,7 +33,7 @@ inline std::optional<Ext> NearestQuotientByPow10Fast(std::uint64_t integer, int 
     const auto rounded = pow10_product::RoundedProduct(integer, pow10_product::kSmallReciprocalPow10[k], false);
     if (!rounded)
         return std::nullopt;
-    return ComposeNormal(rounded->significand, rounded->exponent);
+    return Ext::FromBits(PackNormal(false, rounded->significand, rounded->exponent));
 }
 
 }  // namespace emission

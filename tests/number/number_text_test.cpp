@@ -1,4 +1,4 @@
-#include "sheets/number_text.h"
+#include "number/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "c_library_digits.h"
-#include "extended/x87_extended.h"
+#include "number/decimal_digits.h"
+#include "number/exact_decimal.h"
+#include "number/extended_layout.h"
+#include "number/x87_extended.h"
 #include "number_text_reference.h"
 #include "output_form_reference.h"
-#include "sheets/decimal_digits.h"
-#include "sheets/exact_decimal.h"
 
 namespace emission {
 namespace {
@@ -175,10 +176,7 @@ TEST(ParseNumber, LongDigitStringsAreReadDigitByDigit) {
         {"671177774121547280385280841E-300", 0x3c73, 0xb9e6dc7b7a94135f},
     };
     for (const Case& c : cases) {
-        long double expected = 0.0L;
-        std::memcpy(&expected, &c.significand, sizeof c.significand);
-        std::memcpy(reinterpret_cast<char*>(&expected) + sizeof c.significand, &c.signAndExponent,
-                    sizeof c.signAndExponent);
+        const long double expected = X87FromBits({c.significand, c.signAndExponent});
         // Each case is one where the rule and the nearest value part.
         ASSERT_FALSE(SameValue(std::strtold(c.text, nullptr), expected)) << c.text;
         EXPECT_TRUE(SameValue(ParseNumber(c.text), expected)) << c.text;
@@ -398,7 +396,6 @@ TEST(ParseNumber, AgreesWithTheCorrectlyRoundedConversionWhileDigitsStayBelow2To
 // 8930413224313367611E-27 and twice it, were rounded down while the reciprocals of 10^21 to
 // 10^27 were short by more than the bound.
 TEST(ParseNumber, QuotientsByEachPowerOfTenUpTo27AreTheNearestValues) {
-    using u128 = unsigned __int128;
     auto expectNearest = [](const std::string& text) {
         ASSERT_TRUE(SameValue(ParseNumber(text), std::strtold(text.c_str(), nullptr))) << text;
     };
@@ -408,13 +405,13 @@ TEST(ParseNumber, QuotientsByEachPowerOfTenUpTo27AreTheNearestValues) {
         std::vector<std::uint64_t> integers = {1, 7, 9999999999999999999ULL, 18446744073709551615ULL, pow5,
                                                pow5 * 3, (18446744073709551615ULL / pow5) * pow5};
         if (k == 27) {
-            const u128 modulus = pow5;
-            const u128 inverseOf2 = (modulus + 1) / 2;
-            u128 inverse = 1;  // of 2^s
+            const UInt128 modulus = pow5;
+            const UInt128 inverseOf2 = (modulus + 1) / 2;
+            UInt128 inverse = 1;  // of 2^s
             int open = 0;
             for (int s = 0; s < 140; ++s, inverse = inverse * inverseOf2 % modulus) {
-                for (const u128 nearTie : {(modulus - 1) / 2, (modulus + 1) / 2}) {
-                    for (u128 n = nearTie * inverse % modulus; n >> 64 == 0; n += modulus) {
+                for (const UInt128 nearTie : {(modulus - 1) / 2, (modulus + 1) / 2}) {
+                    for (UInt128 n = nearTie * inverse % modulus; n >> 64 == 0; n += modulus) {
                         integers.push_back(static_cast<std::uint64_t>(n));
                         open += NearestQuotientByPow10Fast(static_cast<std::uint64_t>(n), k) ? 0 : 1;
                     }

@@ -1,4 +1,4 @@
-#include "sheets/digit_blocks.h"
+#include "number/digit_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "sheets/decimal_digits.h"
-#include "sheets/extended.h"
+#include "number/decimal_digits.h"
+#include "number/extended.h"
 
 // Exact conversions between extended values and decimal numbers through big integers: slow, but
 // correct for every value and every digit string. The fast conversions fall back to them.

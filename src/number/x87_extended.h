@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "extended/soft_extended.h"
+#include "number/extended_layout.h"
 
 // The bits of an x87 long double as a SoftExtended and back; only where long double is the x87
 // format. Lets the hardware and the software path be compared operand for operand.
@@ -15,15 +15,17 @@ namespace emission {
 
 inline SoftExtended X87Bits(long double value) {
     SoftExtended bits;
-    std::memcpy(&bits.significand, &value, sizeof bits.significand);
-    std::memcpy(&bits.signExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof bits.signExponent);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    std::memcpy(&bits.significand, bytes, sizeof bits.significand);
+    std::memcpy(&bits.signExponent, bytes + kSignExponentOffset, sizeof bits.signExponent);
     return bits;
 }
 
 inline long double X87FromBits(SoftExtended bits) {
     long double value = 0.0L;
-    std::memcpy(&value, &bits.significand, sizeof bits.significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &bits.signExponent, sizeof bits.signExponent);
+    auto* bytes = reinterpret_cast<unsigned char*>(&value);
+    std::memcpy(bytes, &bits.significand, sizeof bits.significand);
+    std::memcpy(bytes + kSignExponentOffset, &bits.signExponent, sizeof bits.signExponent);
     return value;
 }
 

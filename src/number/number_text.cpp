@@ -1,13 +1,20 @@
 // Number text: ParseNumber, FormatGeneral and FormatFixed4, each with fast paths beside its plain
-// rule. What keeps every fast path equal to the rule, on both arithmetic paths:
+// rule. The reference that every fast path must equal, bit for bit and character for character,
+// is the slow plain conversion that the tests keep (tests/number/):
 // - ParseNumber (plain numbers read in blocks; a sign and an exponent around them; long digit
-//   strings rounded in integers): the plain digit loop of tests/sheets/number_text_reference.cpp
-//   and, while the digits stay below 2^64, the C library's correctly rounded strtold, compared in
-//   tests/sheets/number_text_test.cpp and by the fuzzer fuzz/fuzz_parse_number.cpp on any text;
+//   strings rounded in integers; scaling through 128-bit powers of ten): the plain digit loop of
+//   number_text_reference.cpp, and, while the digits stay below 2^64, the C library's correctly
+//   rounded strtold;
 // - FormatGeneral, FormatFixed4 and FormatGeneralWithValue (digits in blocks, the value taken
-//   from the digits): tests/sheets/output_form_reference.cpp on the C library's digits, compared
-//   in the same test file and by the same fuzzer, which also reads every written text back.
-#include "sheets/number_text.h"
+//   from the digits): output_form_reference.cpp on the C library's 18 digits ("%.17Le", in
+//   tests/support/c_library_digits.h), which are also the reference of the 18-digit conversion
+//   (decimal_digits.cpp) and of the big-integer conversion it falls back to (exact_decimal.cpp).
+// What keeps them equal: tests/number/number_text_test.cpp, run with the x87 unit and with the
+// software format (scripts/cross_test.sh, native-soft), and the fuzzer fuzz/fuzz_parse_number.cpp
+// on any text, which also reads every written text back. The software format's arithmetic itself
+// is held to the x87 unit's by tests/number/soft_extended_x87_test.cpp and the fuzzer
+// fuzz/fuzz_soft_extended.cpp.
+#include "number/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -18,9 +25,10 @@
 #include <limits>
 #include <optional>
 
-#include "sheets/decimal_digits.h"
-#include "sheets/digit_blocks.h"
-#include "sheets/exact_decimal.h"
+#include "number/decimal_digits.h"
+#include "number/digit_blocks.h"
+#include "number/exact_decimal.h"
+#include "number/extended_layout.h"
 
 namespace emission {
 
@@ -37,7 +45,7 @@ constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10Bits = [] {
     std::uint64_t pow5 = 1;
     for (int i = 0; i <= kMaxExactPow10; ++i) {
         const int shift = std::countl_zero(pow5);
-        table[i] = {pow5 << shift, static_cast<std::uint16_t>(16383 + 63 - shift + i)};
+        table[i] = PackNormal(false, pow5 << shift, i - shift);
         pow5 *= 5;
     }
     return table;
@@ -137,7 +145,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // of the multiplication or division gives the nearest extended value. Where division is slow, a
 // nonzero integer is divided through the 128-bit reciprocal of 10^-power10, inline, wherever its
 // error bound decides the rounding: the same nearest value. It gives up on the few quotients
-// within four units of a tie, which the division rounds (tests/sheets/number_text_test.cpp holds
+// within four units of a tie, which the division rounds (tests/number/number_text_test.cpp holds
 // them against strtold for every power).
 [[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
     if (power10 == 0)  // the multiplication by one would not change it
@@ -264,11 +272,11 @@ public:
         for (; p != end && exponent < 5; ++p) {
             TimesTenRounded(significand, exponent);
             // The value, now at least 2^63, plus the digit: 64 bits and up to five more to drop.
-            const auto sum = (static_cast<unsigned __int128>(significand) << exponent) + static_cast<unsigned>(*p - '0');
-            const auto high = static_cast<std::uint64_t>(sum >> 64);
+            const UInt128 sum = (static_cast<UInt128>(significand) << exponent) + static_cast<unsigned>(*p - '0');
+            const std::uint64_t high = High64(sum);
             exponent = high == 0 ? 0 : 64 - std::countl_zero(high);
             significand = static_cast<std::uint64_t>(sum >> exponent);
-            const std::uint64_t dropped = static_cast<std::uint64_t>(sum) & ((std::uint64_t{1} << exponent) - 1);
+            const std::uint64_t dropped = Low64(sum) & ((std::uint64_t{1} << exponent) - 1);
             RoundUpIf(exponent != 0 && RoundsUp(significand, dropped, exponent), significand, exponent);
         }
         for (; p != end && exponent <= kMaxExponent; ++p)
@@ -294,7 +302,7 @@ public:
 private:
     static constexpr std::uint64_t kMaxInteger = std::numeric_limits<std::uint64_t>::max();
     // Of the last significand bit, for the largest extended value; past it the value overflowed.
-    static constexpr int kMaxExponent = 16383 - 63;
+    static constexpr int kMaxExponent = kExponentBias - 63;
 
     // To nearest, ties to even: whether the kept bits go up for the `count` dropped ones.
     static bool RoundsUp(std::uint64_t kept, std::uint64_t dropped, int count) {
@@ -306,7 +314,7 @@ private:
     static void RoundUpIf(bool up, std::uint64_t& significand, int& exponent) {
         significand += up ? 1 : 0;
         if (significand == 0) [[unlikely]] {  // carried to 2^64
-            significand = std::uint64_t{1} << 63;
+            significand = kIntegerBit;
             ++exponent;
         }
     }
@@ -315,9 +323,9 @@ private:
     // is 5 to 9: 67 bits to keep 64 of, or 68 from 8 on. Both cases are worked out and one is
     // chosen, which is quicker than shifting by a count not yet known.
     static void TimesTenRounded(std::uint64_t& significand, int& exponent) {
-        const auto product = static_cast<unsigned __int128>(significand) * 10;
-        const auto high = static_cast<std::uint64_t>(product >> 64);
-        const auto low = static_cast<std::uint64_t>(product);
+        const UInt128 product = static_cast<UInt128>(significand) * 10;
+        const std::uint64_t high = High64(product);
+        const std::uint64_t low = Low64(product);
         const std::uint64_t by3 = high << 61 | low >> 3;
         const std::uint64_t by4 = high << 60 | low >> 4;
         const bool up3 = RoundsUp(by3, low & 7, 3);

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "extended/soft_extended.h"
+#include "number/soft_extended.h"
 
 namespace emission {
 namespace {

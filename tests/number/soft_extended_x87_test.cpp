@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "extended/soft_extended.h"
-#include "extended/x87_extended.h"
+#include "number/extended_layout.h"
+#include "number/soft_extended.h"
+#include "number/x87_extended.h"
 #include "split_mix.h"
 
 namespace emission {
@@ -22,9 +23,6 @@ namespace {
 #define EMISSION_DIFFERENTIAL_OPERATIONS 10000000
 #endif
 constexpr long kOperations = EMISSION_DIFFERENTIAL_OPERATIONS;
-
-constexpr int kBias = 16383;
-constexpr int kMaxBiased = 0x7ffe;
 
 std::string Hex(SoftExtended v) {
     char text[32];
@@ -40,7 +38,7 @@ public:
     std::uint64_t Bits() { return random_.Next(); }
     int Between(int low, int high) {
         const auto range = static_cast<std::uint64_t>(high - low) + 1;
-        return low + static_cast<int>((static_cast<unsigned __int128>(Bits()) * range) >> 64);
+        return low + static_cast<int>((static_cast<UInt128>(Bits()) * range) >> 64);
     }
     bool OneIn(int n) { return Between(1, n) == 1; }
 
@@ -69,17 +67,17 @@ public:
     int BiasedExponent() {
         switch (Between(0, 3)) {
             case 0: return Between(1, 130);
-            case 1: return Between(1, kMaxBiased);
-            case 2: return Between(kMaxBiased - 130, kMaxBiased);
-            default: return Between(kBias - 70, kBias + 70);
+            case 1: return Between(1, kMaxNormalBiased);
+            case 2: return Between(kMaxNormalBiased - 130, kMaxNormalBiased);
+            default: return Between(kExponentBias - 70, kExponentBias + 70);
         }
     }
 
     // A finite value; biased exponents below 1 make it subnormal (or zero).
     SoftExtended Value(int biased, std::uint64_t significand) {
-        const std::uint16_t sign = OneIn(2) ? 0x8000 : 0;
+        const std::uint16_t sign = SignField(OneIn(2));
         if (biased >= 1)
-            return {significand, static_cast<std::uint16_t>(sign | std::min(biased, kMaxBiased))};
+            return {significand, static_cast<std::uint16_t>(sign | std::min(biased, kMaxNormalBiased))};
         const int shift = 1 - biased;
         return {shift >= 64 ? 0 : significand >> shift, sign};
     }
@@ -94,7 +92,7 @@ public:
     // cancels exactly), a value that differs in its last bits, or unrelated values.
     std::pair<SoftExtended, SoftExtended> SumPair() {
         const SoftExtended a = Value();
-        const int biasedA = a.signExponent & 0x7fff;
+        const int biasedA = emission::BiasedExponent(a);
         switch (Between(0, 4)) {
             case 0:
                 return {a, OneIn(2) ? a : SoftNegate(a)};
@@ -121,11 +119,11 @@ public:
         const int biasedA = BiasedExponent();
         int target;  // biased exponent of the result
         switch (Between(0, 2)) {
-            case 0: target = Between(kMaxBiased - 3, kMaxBiased + 3); break;
+            case 0: target = Between(kMaxNormalBiased - 3, kMaxNormalBiased + 3); break;
             case 1: target = Between(-70, 3); break;
-            default: target = Between(1, kMaxBiased); break;
+            default: target = Between(1, kMaxNormalBiased); break;
         }
-        const int biasedB = division ? biasedA - target + kBias : target - biasedA + kBias;
+        const int biasedB = division ? biasedA - target + kExponentBias : target - biasedA + kExponentBias;
         std::uint64_t significandA = Significand();
         std::uint64_t significandB = Significand();
         if (OneIn(3)) {
@@ -144,7 +142,7 @@ public:
             }
         }
         SoftExtended a = Value(biasedA, significandA);
-        SoftExtended b = Value(std::clamp(biasedB, -70, kMaxBiased), significandB);
+        SoftExtended b = Value(std::clamp(biasedB, -70, kMaxNormalBiased), significandB);
         if (OneIn(50))
             (OneIn(2) ? a : b) = Value(0, 0);  // zero of either sign
         return {a, b};
@@ -155,9 +153,9 @@ public:
     SoftExtended NarrowingOperand() {
         int biased;
         switch (Between(0, 3)) {
-            case 0: biased = kBias + Between(1020, 1026); break;
-            case 1: biased = kBias - Between(1018, 1080); break;
-            case 2: biased = kBias + Between(-1100, 1100); break;
+            case 0: biased = kExponentBias + Between(1020, 1026); break;
+            case 1: biased = kExponentBias - Between(1018, 1080); break;
+            case 2: biased = kExponentBias + Between(-1100, 1100); break;
             default: biased = BiasedExponent(); break;
         }
         std::uint64_t significand = Significand();

@@ -1,10 +1,10 @@
-#include "sheets/decimal_digits.h"
+#include "number/decimal_digits.h"
 
 #include <array>
 #include <bit>
 
-#include "sheets/exact_decimal.h"
-#include "sheets/pow10_product.h"
+#include "number/exact_decimal.h"
+#include "number/pow10_product.h"
 
 namespace emission {
 
@@ -15,32 +15,16 @@ using namespace pow10_product;
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 
-}  // namespace
-
-BinaryValue Decompose(Ext value) {
-    const SoftExtended bits = value.Bits();
-    const std::uint64_t significand = bits.significand;
-    const int biasedExponent = bits.signExponent & 0x7fff;
-    const bool negative = (bits.signExponent & 0x8000) != 0;
-    if (biasedExponent == 0) {  // subnormal: the exponent of the smallest normal, no integer bit
-        const int shift = std::countl_zero(significand);
-        return {significand << shift, 1 - kExponentBias - 63 - shift, negative};
-    }
-    return {significand, biasedExponent - kExponentBias - 63, negative};
-}
-
-namespace {
-
-std::optional<std::uint64_t> FitUnsigned64(u128 value) {
-    if (value >> 64 != 0)
+std::optional<std::uint64_t> FitUnsigned64(UInt128 value) {
+    if (High64(value) != 0)
         return std::nullopt;
-    return static_cast<std::uint64_t>(value);
+    return Low64(value);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Powers of ten as 128-bit significands, for scaling by 10^s anywhere in the extended range.
 
-constexpr int BitLength128(u128 x) {
+constexpr int BitLength128(UInt128 x) {
     int length = 0;
     while (x != 0) {
         x >>= 1;
@@ -56,7 +40,7 @@ constexpr int kMaxCoarse = 89;   // 10^(56 * 89) lies beyond the extended range 
 // 10^b exactly.
 constexpr std::array<Normalized128, kCoarseStep> kFinePow10 = [] {
     std::array<Normalized128, kCoarseStep> table{};
-    u128 pow5 = 1;
+    UInt128 pow5 = 1;
     for (int b = 0; b < kCoarseStep; ++b) {
         const int shift = 128 - BitLength128(pow5);
         table[b] = {pow5 << shift, b - shift};
@@ -65,16 +49,18 @@ constexpr std::array<Normalized128, kCoarseStep> kFinePow10 = [] {
     return table;
 }();
 
-// Unsigned integers of up to 263 words (16832 bits), enough for 2^16768 and 10^4984.
+// Unsigned integers of up to 263 words (16832 bits), enough for 2^16768 and 10^4984. The tables
+// below are built with them at compile time, so their word loops split and join 128-bit values
+// by hand: calls of High64, Low64 and Join128 there would take Clang past its step limit.
 struct BigUnsigned {
     static constexpr int kWords = 263;
     std::array<std::uint64_t, kWords> words{};  // least significant first
     int size = 0;
 
     constexpr void MultiplyBy(std::uint64_t factor) {
-        u128 carry = 0;
+        UInt128 carry = 0;
         for (int i = 0; i < size; ++i) {
-            const u128 product = static_cast<u128>(words[i]) * factor + carry;
+            const UInt128 product = static_cast<UInt128>(words[i]) * factor + carry;
             words[i] = static_cast<std::uint64_t>(product);
             carry = product >> 64;
         }
@@ -83,9 +69,9 @@ struct BigUnsigned {
     }
 
     constexpr void DivideBy(std::uint64_t divisor) {  // floor
-        u128 remainder = 0;
+        UInt128 remainder = 0;
         for (int i = size - 1; i >= 0; --i) {
-            const u128 current = (remainder << 64) | words[i];
+            const UInt128 current = (remainder << 64) | words[i];
             words[i] = static_cast<std::uint64_t>(current / divisor);
             remainder = current % divisor;
         }
@@ -101,13 +87,13 @@ struct BigUnsigned {
     constexpr Normalized128 Top128() const {
         const int shift = BitLength() - 128;
         if (shift <= 0)
-            return {((static_cast<u128>(Word(1)) << 64) | Word(0)) << -shift, shift};
+            return {Join128(Word(1), Word(0)) << -shift, shift};
         const int word = shift / 64;
         const int bit = shift % 64;
         auto bitsFrom = [&](int index) {  // 64 bits starting at bit `bit` of word `index`
             return bit == 0 ? Word(index) : (Word(index) >> bit) | (Word(index + 1) << (64 - bit));
         };
-        return {(static_cast<u128>(bitsFrom(word + 1)) << 64) | bitsFrom(word), shift};
+        return {Join128(bitsFrom(word + 1), bitsFrom(word)), shift};
     }
 
     constexpr std::uint64_t Word(int index) const { return index < size ? words[index] : 0; }
@@ -183,30 +169,29 @@ std::optional<Pow10Approximation> ApproximatePow10(int s) {
         return Pow10Approximation{fine, true};
     const Normalized128& coarse = kCoarsePow10[kMaxCoarse + a];
 
-    const auto coarseLow = static_cast<std::uint64_t>(coarse.significand);
-    const auto coarseHigh = static_cast<std::uint64_t>(coarse.significand >> 64);
-    const auto fineLow = static_cast<std::uint64_t>(fine.significand);
-    const auto fineHigh = static_cast<std::uint64_t>(fine.significand >> 64);
-    const u128 lowLow = static_cast<u128>(coarseLow) * fineLow;
-    const u128 lowHigh = static_cast<u128>(coarseLow) * fineHigh;
-    const u128 highLow = static_cast<u128>(coarseHigh) * fineLow;
-    const u128 highHigh = static_cast<u128>(coarseHigh) * fineHigh;
-    const u128 middle = (lowLow >> 64) + static_cast<std::uint64_t>(lowHigh) +
-                        static_cast<std::uint64_t>(highLow);
-    const u128 top = highHigh + (lowHigh >> 64) + (highLow >> 64) + (middle >> 64);  // bits 128..255
+    const std::uint64_t coarseLow = Low64(coarse.significand);
+    const std::uint64_t coarseHigh = High64(coarse.significand);
+    const std::uint64_t fineLow = Low64(fine.significand);
+    const std::uint64_t fineHigh = High64(fine.significand);
+    const UInt128 lowLow = static_cast<UInt128>(coarseLow) * fineLow;
+    const UInt128 lowHigh = static_cast<UInt128>(coarseLow) * fineHigh;
+    const UInt128 highLow = static_cast<UInt128>(coarseHigh) * fineLow;
+    const UInt128 highHigh = static_cast<UInt128>(coarseHigh) * fineHigh;
+    const UInt128 middle = static_cast<UInt128>(High64(lowLow)) + Low64(lowHigh) + Low64(highLow);
+    const UInt128 top = highHigh + High64(lowHigh) + High64(highLow) + High64(middle);  // bits 128..255
     const int exponent = coarse.exponent + fine.exponent + 128;
     if (top >> 127 != 0)
         return Pow10Approximation{{top, exponent}, false};
-    return Pow10Approximation{{(top << 1) | (static_cast<std::uint64_t>(middle) >> 63), exponent - 1}, false};
+    return Pow10Approximation{{(top << 1) | (Low64(middle) >> 63), exponent - 1}, false};
 }
 
 // The product rounded to an integer after dropping its low `dropped` bits (68 <= dropped < 192),
 // to nearest with ties to even, when the error bound decides it; nothing otherwise.
-std::optional<u128> RoundDroppingBits(const Product192& product, int dropped, bool exact) {
+std::optional<UInt128> RoundDroppingBits(const Product192& product, int dropped, bool exact) {
     const int highShift = dropped - 64;  // bits dropped from `high`
-    const u128 integer = product.high >> highShift;
-    const u128 fraction = product.high & ((static_cast<u128>(1) << highShift) - 1);
-    const u128 half = static_cast<u128>(1) << (highShift - 1);
+    const UInt128 integer = product.high >> highShift;
+    const UInt128 fraction = product.high & ((static_cast<UInt128>(1) << highShift) - 1);
+    const UInt128 half = static_cast<UInt128>(1) << (highShift - 1);
     const Rounding rounding = RoundingOf(fraction, half, product.low != 0, (integer & 1) != 0, exact);
     if (rounding == Rounding::kOpen)
         return std::nullopt;
@@ -224,14 +209,14 @@ constexpr std::array<std::uint64_t, kMaxSmallPow5 + 1> kSmallPow5 = [] {
 }();
 
 // round(m * 2^e2 * 10^s), or nothing when that cannot be decided quickly.
-std::optional<std::uint64_t> ScaleRounded(BinaryValue v, int s) {
+std::optional<std::uint64_t> ScaleRounded(UnpackedExtended v, int s) {
     // The usual magnitudes (about 1E-10 to 1E17): 10^s = 5^s * 2^s, one exact product and a shift.
     const int droppedExactly = -(v.exponent + s);
     if (s >= 0 && s <= kMaxSmallPow5 && droppedExactly >= 1 && droppedExactly <= 127) {
-        const u128 product = static_cast<u128>(v.significand) * kSmallPow5[s];
-        const u128 integer = product >> droppedExactly;
-        const u128 fraction = product << (128 - droppedExactly);  // the dropped bits, from the top
-        const u128 half = static_cast<u128>(1) << 127;
+        const UInt128 product = static_cast<UInt128>(v.significand) * kSmallPow5[s];
+        const UInt128 integer = product >> droppedExactly;
+        const UInt128 fraction = product << (128 - droppedExactly);  // the dropped bits, from the top
+        const UInt128 half = static_cast<UInt128>(1) << 127;
         const bool up = fraction > half || (fraction == half && (integer & 1) != 0);
         return FitUnsigned64(integer + (up ? 1 : 0));
     }
@@ -258,11 +243,11 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int po
     // Only normal results: a subnormal one would be rounded a second time.
     if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
         return std::nullopt;
-    return ComposeNormal(rounded->significand, exponent);
+    return Ext::FromBits(PackNormal(false, rounded->significand, exponent));
 }
 
 DecimalDigits18 ToDecimalDigits18(Ext value) {
-    const BinaryValue binary = Decompose(value);
+    const UnpackedExtended binary = Unpack(value.Bits());
     // log2 |value| is e2 + 63 + log2(1 + f) with f the significand's fraction; f itself is a
     // lower bound of log2(1 + f) that is never more than 0.09 short. Times log10 2 this gives
     // floor(log10 |value|) or one less; the loop below corrects the rare miss.

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "core_errors.h"
-#include "extended/soft_extended.h"
+#include "number/soft_extended.h"
 #ifndef EMISSION_SOFT_EXTENDED
-#include "extended/x87_extended.h"
+#include "number/x87_extended.h"
 #endif
 
 // All arithmetic is done in the 80-bit extended format: 64-bit significand, 15-bit exponent,
@@ -129,7 +129,7 @@ inline Ext Ext::operator-() const {
 inline std::partial_ordering operator<=>(Ext a, Ext b) { return a.value_ <=> b.value_; }
 inline bool Ext::IsZero() const { return value_ == 0.0L; }
 // From the bits: the x87 sign test (fxam) stalls the pipeline.
-inline bool Ext::IsNegative() const { return (X87Bits(value_).signExponent & 0x8000) != 0; }
+inline bool Ext::IsNegative() const { return SoftIsNegative(X87Bits(value_)); }
 inline double Ext::RoundedToDouble() const { return static_cast<double>(value_); }
 
 #endif

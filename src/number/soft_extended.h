@@ -3,21 +3,14 @@
 #include <compare>
 #include <cstdint>
 
+#include "number/extended_layout.h"
+
 // The 80-bit extended format computed in software, bit for bit as the x87 unit computes it with
 // its precision set to 64 bits and rounding to nearest with ties to even: gradual underflow,
 // signed zero, an infinity on overflow and on division by zero, the x87 default NaN for 0/0.
 // Operands are finite values in canonical encoding (an explicit integer bit exactly when the
 // biased exponent is not zero).
 namespace emission {
-
-// The value's bits in the x87 memory layout: the 64-bit significand with its explicit integer
-// bit, then the sign bit and the 15-bit biased exponent.
-struct SoftExtended {
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-
-    friend bool operator==(const SoftExtended&, const SoftExtended&) = default;  // same bits
-};
 
 SoftExtended SoftAdd(SoftExtended a, SoftExtended b);
 SoftExtended SoftSubtract(SoftExtended a, SoftExtended b);
@@ -39,19 +32,5 @@ SoftExtended SoftRound(bool negative, std::uint64_t high, std::uint64_t low, int
 // Rounded to the 64-bit double format (to nearest, ties to even, gradual underflow); an
 // infinity when the value lies beyond the double range.
 double SoftToDouble(SoftExtended value);
-
-constexpr SoftExtended SoftNegate(SoftExtended value) {
-    return {value.significand, static_cast<std::uint16_t>(value.signExponent ^ 0x8000)};
-}
-constexpr bool SoftIsNegative(SoftExtended value) { return (value.signExponent & 0x8000) != 0; }
-constexpr bool SoftIsZero(SoftExtended value) {
-    return (value.signExponent & 0x7fff) == 0 && value.significand == 0;
-}
-constexpr bool SoftIsInfinite(SoftExtended value) {
-    return (value.signExponent & 0x7fff) == 0x7fff && value.significand << 1 == 0;
-}
-constexpr bool SoftIsNaN(SoftExtended value) {
-    return (value.signExponent & 0x7fff) == 0x7fff && value.significand << 1 != 0;
-}
 
 }  // namespace emission

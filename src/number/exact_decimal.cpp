@@ -1,15 +1,15 @@
-#include "sheets/exact_decimal.h"
+#include "number/exact_decimal.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <vector>
 
+#include "number/extended_layout.h"
+
 namespace emission {
 
 namespace {
-
-using u128 = unsigned __int128;
 
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
@@ -39,14 +39,14 @@ public:
     bool sticky() const { return sticky_; }
 
     void MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
-        u128 carry = addend;
+        UInt128 carry = addend;
         for (std::uint64_t& word : words_) {
-            const u128 product = static_cast<u128>(word) * factor + carry;
-            word = static_cast<std::uint64_t>(product);
+            const UInt128 product = static_cast<UInt128>(word) * factor + carry;
+            word = Low64(product);
             carry = product >> 64;
         }
         if (carry != 0)
-            words_.push_back(static_cast<std::uint64_t>(carry));
+            words_.push_back(Low64(carry));
     }
 
     void MultiplyByPow10(std::int64_t exponent) {
@@ -57,10 +57,10 @@ public:
 
     // Floor division; a nonzero remainder sets the sticky flag.
     void DivideBy(std::uint64_t divisor) {
-        u128 remainder = 0;
+        UInt128 remainder = 0;
         for (auto word = words_.rbegin(); word != words_.rend(); ++word) {
-            const u128 current = (remainder << 64) | *word;
-            *word = static_cast<std::uint64_t>(current / divisor);
+            const UInt128 current = Join128(Low64(remainder), *word);
+            *word = Low64(current / divisor);
             remainder = current % divisor;
         }
         sticky_ |= remainder != 0;
@@ -127,27 +127,14 @@ private:
     bool sticky_ = false;
 };
 
-// |value| = significand * 2^exponent.
-struct BinaryParts {
-    std::uint64_t significand;
-    int exponent;
-    bool negative;
-};
-
-BinaryParts Parts(Ext value) {
-    const SoftExtended bits = value.Bits();
-    const int biased = bits.signExponent & 0x7fff;
-    return {bits.significand, (biased == 0 ? 1 : biased) - 16383 - 63, (bits.signExponent & 0x8000) != 0};
-}
-
 // significand * 2^exponent * 10^scale as an integer, cut and rounded (ties to even).
 struct ScaledInteger {
     std::uint64_t cut;
-    u128 rounded;  // up to 2^64
+    UInt128 rounded;  // up to 2^64
 };
 
 // The value scaled to an integer, or nothing when it needs more than 64 bits.
-std::optional<ScaledInteger> ScaleToInteger(const BinaryParts& v, int scale) {
+std::optional<ScaledInteger> ScaleToInteger(const UnpackedExtended& v, int scale) {
     BigInteger number(v.significand);
     if (scale > 0)
         number.MultiplyByPow10(scale);
@@ -158,8 +145,8 @@ std::optional<ScaledInteger> ScaleToInteger(const BinaryParts& v, int scale) {
         number.ShiftRight(-v.exponent);
     if (number.BitLength() > 65)
         return std::nullopt;
-    const u128 twice = (static_cast<u128>(number.Word(1)) << 64) | number.Word(0);
-    const u128 cut = twice >> 1;
+    const UInt128 twice = Join128(number.Word(1), number.Word(0));
+    const UInt128 cut = twice >> 1;
     const bool up = (twice & 1) != 0 && (number.sticky() || (cut & 1) != 0);
     return ScaledInteger{static_cast<std::uint64_t>(cut), cut + (up ? 1 : 0)};
 }
@@ -167,7 +154,7 @@ std::optional<ScaledInteger> ScaleToInteger(const BinaryParts& v, int scale) {
 }  // namespace
 
 DecimalDigits18 ToDecimalDigits18Exact(Ext value) {
-    const BinaryParts v = Parts(value);
+    const UnpackedExtended v = Unpack(value.Bits());
     // An estimate of floor(log10 |value|), corrected below when it is one off.
     int exponent = static_cast<int>(
         std::floor(std::log10(static_cast<double>(v.significand)) + v.exponent * 0.30102999566398120));
