@@ -47,7 +47,7 @@ const SheetNumber kSheetNumbers[] = {
 
 // The C library's reading of a text, as the number text's own type.
 emission::Ext ReadWithStrtold(const char* text) {
-    return emission::Ext::FromBits(emission::X87Bits(std::strtold(text, nullptr)));
+    return emission::Ext::fromBits(emission::X87Bits(std::strtold(text, nullptr)));
 }
 
 std::vector<emission::Ext> SheetValues() {

@@ -55,7 +55,7 @@ bool ParseMatchesReference(const TextKind& kind) {
                 return false;
             expected = *byLoop;
         }
-        if (!SameBits(emission::X87FromBits(emission::ParseNumber(text).Bits()), expected))
+        if (!SameBits(emission::X87FromBits(emission::ParseNumber(text).bits()), expected))
             return false;
     }
     return true;

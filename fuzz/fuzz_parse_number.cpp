@@ -39,8 +39,8 @@ std::string Describe(long double value) {
 }
 
 // The references work in x87 long doubles; the number text in Ext, on either path.
-long double ToX87(emission::Ext value) { return emission::X87FromBits(value.Bits()); }
-emission::Ext FromX87(long double value) { return emission::Ext::FromBits(emission::X87Bits(value)); }
+long double ToX87(emission::Ext value) { return emission::X87FromBits(value.bits()); }
+emission::Ext FromX87(long double value) { return emission::Ext::fromBits(emission::X87Bits(value)); }
 
 bool SameValue(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         value = ToX87(emission::ParseNumber(text, separator));
     } catch (const emission::ConversionError& error) {
-        if (error.Message() != "'" + std::string(text) + "' is not a valid floating point value")
-            Fail("message does not name the whole text", text, error.Message());
+        if (error.message() != "'" + std::string(text) + "' is not a valid floating point value")
+            Fail("message does not name the whole text", text, error.message());
         CheckAgainstReferences(text, separator, nullptr);
         return 0;
     }

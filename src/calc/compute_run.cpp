@@ -19,15 +19,15 @@ using namespace result_row;
 
 // Result rows in calling order, each with its per-mode function.
 constexpr std::array<std::pair<int, Quantity>, 18> kPerModeRows{{
-    {kGexh, &PerModeQuantities::CalcGexh},      {kPs, &PerModeQuantities::CalcPs},
-    {kPSteam, &PerModeQuantities::CalcPSteam},  {kRhCal, &PerModeQuantities::CalcRhCal},
-    {kGahDry, &PerModeQuantities::CalcGahDry},  {kCoWet, &PerModeQuantities::CalcCoWet},
-    {kNoxWet, &PerModeQuantities::CalcNoxWet},  {kHcWet, &PerModeQuantities::CalcHcWet},
-    {kCoC, &PerModeQuantities::CalcCoC},        {kHcC, &PerModeQuantities::CalcHcC},
-    {kNoxC1, &PerModeQuantities::CalcNoxC1},    {kNoxC2, &PerModeQuantities::CalcNoxC2},
-    {kKNox, &PerModeQuantities::CalcKNox},      {kNoxC, &PerModeQuantities::CalcNoxC},
-    {kCoW, &PerModeQuantities::CalcCoW},        {kHcW, &PerModeQuantities::CalcHcW},
-    {kNoxW, &PerModeQuantities::CalcNoxW},      {kPW, &PerModeQuantities::CalcPW},
+    {kGexh, &PerModeQuantities::calcGexh},      {kPs, &PerModeQuantities::calcPs},
+    {kPSteam, &PerModeQuantities::calcPSteam},  {kRhCal, &PerModeQuantities::calcRhCal},
+    {kGahDry, &PerModeQuantities::calcGahDry},  {kCoWet, &PerModeQuantities::calcCoWet},
+    {kNoxWet, &PerModeQuantities::calcNoxWet},  {kHcWet, &PerModeQuantities::calcHcWet},
+    {kCoC, &PerModeQuantities::calcCoC},        {kHcC, &PerModeQuantities::calcHcC},
+    {kNoxC1, &PerModeQuantities::calcNoxC1},    {kNoxC2, &PerModeQuantities::calcNoxC2},
+    {kKNox, &PerModeQuantities::calcKNox},      {kNoxC, &PerModeQuantities::calcNoxC},
+    {kCoW, &PerModeQuantities::calcCoW},        {kHcW, &PerModeQuantities::calcHcW},
+    {kNoxW, &PerModeQuantities::calcNoxW},      {kPW, &PerModeQuantities::calcPW},
 }};
 
 struct RunningSum {

@@ -42,7 +42,7 @@ const FormulaConstants& Constants() {
 
 }  // namespace
 
-Ext PerModeQuantities::Data(int row, std::int32_t col) const {
+Ext PerModeQuantities::testDataValue(int row, std::int32_t col) const {
     const Sheet& data = book_.testData;
     if (row < 0 || row >= kDataSheetRows || col < 0 || col > kMaxModeCount)
         return ParseNumber(data.text(col, row), book_.DecimalSeparator);
@@ -59,19 +59,19 @@ Ext PerModeQuantities::Data(int row, std::int32_t col) const {
     return dataValues_[cell];
 }
 
-Ext PerModeQuantities::Result(int row, std::int32_t col) const {
+Ext PerModeQuantities::resultValue(int row, std::int32_t col) const {
     if (written_ != nullptr)
         return written_->read(book_.results, col, row, book_.DecimalSeparator);
     return ParseNumber(book_.results.text(col, row), book_.DecimalSeparator);
 }
 
-double PerModeQuantities::CalcGexh(std::int32_t col) const {
-    return NarrowToDouble(Data(kBh, col) + Data(kGah, col));
+double PerModeQuantities::calcGexh(std::int32_t col) const {
+    return NarrowToDouble(testDataValue(kBh, col) + testDataValue(kGah, col));
 }
 
-double PerModeQuantities::CalcPs(std::int32_t col) const {
+double PerModeQuantities::calcPs(std::int32_t col) const {
     // The temperature is narrowed to double first and used so in every term.
-    const Ext t = NarrowToDouble(Data(kT, col));
+    const Ext t = NarrowToDouble(testDataValue(kT, col));
     const Ext t2 = t * t;
     const Ext t3 = t * (t * t);
     const Ext t4 = (t * t) * (t * t);
@@ -81,85 +81,85 @@ double PerModeQuantities::CalcPs(std::int32_t col) const {
         c.c0_1);
 }
 
-double PerModeQuantities::CalcPSteam(std::int32_t col) const {
+double PerModeQuantities::calcPSteam(std::int32_t col) const {
     const FormulaConstants& c = Constants();
-    return NarrowToDouble(((Data(kPhi, col) * c.c0_01) * Result(kPs, col)) * c.c0_1);
+    return NarrowToDouble(((testDataValue(kPhi, col) * c.c0_01) * resultValue(kPs, col)) * c.c0_1);
 }
 
-double PerModeQuantities::CalcRhCal(std::int32_t col) const {
-    const Ext phi = Data(kPhi, col);
-    const Ext ps = Result(kPs, col);
+double PerModeQuantities::calcRhCal(std::int32_t col) const {
+    const Ext phi = testDataValue(kPhi, col);
+    const Ext ps = resultValue(kPs, col);
     const FormulaConstants& c = Constants();
-    return NarrowToDouble(((phi * c.c6_211) * ps) / (Data(kPa, col) - (phi * ps) * c.c0_01));
+    return NarrowToDouble(((phi * c.c6_211) * ps) / (testDataValue(kPa, col) - (phi * ps) * c.c0_01));
 }
 
-double PerModeQuantities::CalcGahDry(std::int32_t col) const {
-    return NarrowToDouble(Data(kGah, col) * (Constants().c1 - Result(kPSteam, col) / Data(kPa, col)));
+double PerModeQuantities::calcGahDry(std::int32_t col) const {
+    return NarrowToDouble(testDataValue(kGah, col) * (Constants().c1 - resultValue(kPSteam, col) / testDataValue(kPa, col)));
 }
 
-double PerModeQuantities::WetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const {
-    const Ext concentration = Data(dataRow, col);
+double PerModeQuantities::wetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const {
+    const Ext concentration = testDataValue(dataRow, col);
     if (basisFlag != 1)
         return NarrowToDouble(concentration);
     const FormulaConstants& c = Constants();
-    return NarrowToDouble(concentration * (c.c1 - (Data(kBh, col) * c.c1_85) / Result(kGahDry, col)));
+    return NarrowToDouble(concentration * (c.c1 - (testDataValue(kBh, col) * c.c1_85) / resultValue(kGahDry, col)));
 }
 
-double PerModeQuantities::CalcCoWet(std::int32_t col) const {
-    return WetConcentration(book_.state.CoBasis, kCo, col);
+double PerModeQuantities::calcCoWet(std::int32_t col) const {
+    return wetConcentration(book_.state.CoBasis, kCo, col);
 }
 
-double PerModeQuantities::CalcNoxWet(std::int32_t col) const {
-    return WetConcentration(book_.state.NoxBasis, kNox, col);
+double PerModeQuantities::calcNoxWet(std::int32_t col) const {
+    return wetConcentration(book_.state.NoxBasis, kNox, col);
 }
 
-double PerModeQuantities::CalcHcWet(std::int32_t col) const {
-    return WetConcentration(book_.state.HcBasis, kHc, col);
+double PerModeQuantities::calcHcWet(std::int32_t col) const {
+    return wetConcentration(book_.state.HcBasis, kHc, col);
 }
 
-double PerModeQuantities::CalcCoC(std::int32_t col) const {
-    return NarrowToDouble((Result(kCoWet, col) * Constants().c0_000966) * Result(kGexh, col));
+double PerModeQuantities::calcCoC(std::int32_t col) const {
+    return NarrowToDouble((resultValue(kCoWet, col) * Constants().c0_000966) * resultValue(kGexh, col));
 }
 
-double PerModeQuantities::CalcHcC(std::int32_t col) const {
-    return NarrowToDouble((Result(kHcWet, col) * Constants().c0_000478) * Result(kGexh, col));
+double PerModeQuantities::calcHcC(std::int32_t col) const {
+    return NarrowToDouble((resultValue(kHcWet, col) * Constants().c0_000478) * resultValue(kGexh, col));
 }
 
-double PerModeQuantities::CalcNoxC1(std::int32_t col) const {
+double PerModeQuantities::calcNoxC1(std::int32_t col) const {
     const FormulaConstants& c = Constants();
-    return NarrowToDouble(((Data(kBh, col) * c.c0_044) / Result(kGahDry, col) - c.c0_0038) *
-                          (Result(kRhCal, col) * c.c7 - c.c75));
+    return NarrowToDouble(((testDataValue(kBh, col) * c.c0_044) / resultValue(kGahDry, col) - c.c0_0038) *
+                          (resultValue(kRhCal, col) * c.c7 - c.c75));
 }
 
-double PerModeQuantities::CalcNoxC2(std::int32_t col) const {
+double PerModeQuantities::calcNoxC2(std::int32_t col) const {
     const FormulaConstants& c = Constants();
-    return NarrowToDouble(((c.c0_0053 - (Data(kBh, col) * c.c0_116) / Result(kGahDry, col)) * c.c1_8) *
-                          (Data(kT, col) - c.c29));
+    return NarrowToDouble(((c.c0_0053 - (testDataValue(kBh, col) * c.c0_116) / resultValue(kGahDry, col)) * c.c1_8) *
+                          (testDataValue(kT, col) - c.c29));
 }
 
-double PerModeQuantities::CalcKNox(std::int32_t col) const {
+double PerModeQuantities::calcKNox(std::int32_t col) const {
     const FormulaConstants& c = Constants();
-    return NarrowToDouble(c.c1 / ((Result(kNoxC1, col) + c.c1) + Result(kNoxC2, col)));
+    return NarrowToDouble(c.c1 / ((resultValue(kNoxC1, col) + c.c1) + resultValue(kNoxC2, col)));
 }
 
-double PerModeQuantities::CalcNoxC(std::int32_t col) const {
-    return NarrowToDouble(((Result(kNoxWet, col) * Result(kKNox, col)) * Result(kGexh, col)) * Constants().c0_001587);
+double PerModeQuantities::calcNoxC(std::int32_t col) const {
+    return NarrowToDouble(((resultValue(kNoxWet, col) * resultValue(kKNox, col)) * resultValue(kGexh, col)) * Constants().c0_001587);
 }
 
-double PerModeQuantities::CalcCoW(std::int32_t col) const {
-    return NarrowToDouble(Result(kCoC, col) * Data(kFactor, col));
+double PerModeQuantities::calcCoW(std::int32_t col) const {
+    return NarrowToDouble(resultValue(kCoC, col) * testDataValue(kFactor, col));
 }
 
-double PerModeQuantities::CalcHcW(std::int32_t col) const {
-    return NarrowToDouble(Result(kHcC, col) * Data(kFactor, col));
+double PerModeQuantities::calcHcW(std::int32_t col) const {
+    return NarrowToDouble(resultValue(kHcC, col) * testDataValue(kFactor, col));
 }
 
-double PerModeQuantities::CalcNoxW(std::int32_t col) const {
-    return NarrowToDouble(Result(kNoxC, col) * Data(kFactor, col));
+double PerModeQuantities::calcNoxW(std::int32_t col) const {
+    return NarrowToDouble(resultValue(kNoxC, col) * testDataValue(kFactor, col));
 }
 
-double PerModeQuantities::CalcPW(std::int32_t col) const {
-    return NarrowToDouble(Data(kP, col) * Data(kFactor, col));
+double PerModeQuantities::calcPW(std::int32_t col) const {
+    return NarrowToDouble(testDataValue(kP, col) * testDataValue(kFactor, col));
 }
 
 }  // namespace emission

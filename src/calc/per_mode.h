@@ -23,30 +23,30 @@ public:
           dataChangeCount_(book.testData.changeCount()),
           dataSeparator_(book.DecimalSeparator) {}
 
-    double CalcGexh(std::int32_t col) const;     // result row 1
-    double CalcPs(std::int32_t col) const;       // 2
-    double CalcPSteam(std::int32_t col) const;   // 3
-    double CalcRhCal(std::int32_t col) const;    // 4
-    double CalcGahDry(std::int32_t col) const;   // 5
-    double CalcCoWet(std::int32_t col) const;    // 6
-    double CalcNoxWet(std::int32_t col) const;   // 7
-    double CalcHcWet(std::int32_t col) const;    // 8
-    double CalcCoC(std::int32_t col) const;      // 9
-    double CalcHcC(std::int32_t col) const;      // 10
-    double CalcNoxC1(std::int32_t col) const;    // 11
-    double CalcNoxC2(std::int32_t col) const;    // 12
-    double CalcKNox(std::int32_t col) const;     // 13
-    double CalcNoxC(std::int32_t col) const;     // 14
-    double CalcCoW(std::int32_t col) const;      // 15
-    double CalcHcW(std::int32_t col) const;      // 16
-    double CalcNoxW(std::int32_t col) const;     // 17
-    double CalcPW(std::int32_t col) const;       // 21
+    double calcGexh(std::int32_t col) const;     // result row 1
+    double calcPs(std::int32_t col) const;       // 2
+    double calcPSteam(std::int32_t col) const;   // 3
+    double calcRhCal(std::int32_t col) const;    // 4
+    double calcGahDry(std::int32_t col) const;   // 5
+    double calcCoWet(std::int32_t col) const;    // 6
+    double calcNoxWet(std::int32_t col) const;   // 7
+    double calcHcWet(std::int32_t col) const;    // 8
+    double calcCoC(std::int32_t col) const;      // 9
+    double calcHcC(std::int32_t col) const;      // 10
+    double calcNoxC1(std::int32_t col) const;    // 11
+    double calcNoxC2(std::int32_t col) const;    // 12
+    double calcKNox(std::int32_t col) const;     // 13
+    double calcNoxC(std::int32_t col) const;     // 14
+    double calcCoW(std::int32_t col) const;      // 15
+    double calcHcW(std::int32_t col) const;      // 16
+    double calcNoxW(std::int32_t col) const;     // 17
+    double calcPW(std::int32_t col) const;       // 21
 
 private:
-    Ext Data(int row, std::int32_t col) const;    // test-data sheet
-    Ext Result(int row, std::int32_t col) const;  // result sheet
+    Ext testDataValue(int row, std::int32_t col) const;    // test-data sheet
+    Ext resultValue(int row, std::int32_t col) const;  // result sheet
     // Concentration on wet basis when the gas's flag is 1, else as read.
-    double WetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const;
+    double wetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const;
 
     const Workbook& book_;
     const WrittenResultValues* written_;

@@ -4,7 +4,7 @@
 
 namespace emission {
 
-std::size_t WrittenResultValues::Index(int col, int row) {
+std::size_t WrittenResultValues::index(int col, int row) {
     if (col < 0 || col >= kCols || row < 0 || row >= kResultSheetRows)
         return kCells;
     return static_cast<std::size_t>(row * kCols + col);
@@ -12,7 +12,7 @@ std::size_t WrittenResultValues::Index(int col, int row) {
 
 void WrittenResultValues::write(Sheet& results, int col, int row, std::string_view text, Ext value) {
     results.setText(col, row, text);
-    if (const std::size_t cell = Index(col, row); cell != kCells) {
+    if (const std::size_t cell = index(col, row); cell != kCells) {
         values_[cell].value = value;
         kept_[cell] = true;
     }
@@ -20,12 +20,12 @@ void WrittenResultValues::write(Sheet& results, int col, int row, std::string_vi
 
 void WrittenResultValues::writeText(Sheet& results, int col, int row, std::string_view text) {
     results.setText(col, row, text);
-    if (const std::size_t cell = Index(col, row); cell != kCells)
+    if (const std::size_t cell = index(col, row); cell != kCells)
         kept_[cell] = false;
 }
 
 Ext WrittenResultValues::read(const Sheet& results, int col, int row, char separator) const {
-    if (const std::size_t cell = Index(col, row); cell != kCells && kept_[cell])
+    if (const std::size_t cell = index(col, row); cell != kCells && kept_[cell])
         return values_[cell].value;
     return ParseNumber(results.text(col, row), separator);
 }

@@ -32,7 +32,7 @@ private:
     static constexpr std::size_t kCells = static_cast<std::size_t>(kCols * kResultSheetRows);
 
     // Where the cell is kept, or kCells for a cell outside the sheet's usual size.
-    static std::size_t Index(int col, int row);
+    static std::size_t index(int col, int row);
 
     // A value is set when its cell is written; until then the cell's flag says nothing is kept.
     struct Kept {

@@ -243,11 +243,11 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int po
     // Only normal results: a subnormal one would be rounded a second time.
     if (exponent + 63 < 1 - kExponentBias || exponent + 63 > kExponentBias)
         return std::nullopt;
-    return Ext::FromBits(PackNormal(false, rounded->significand, exponent));
+    return Ext::fromBits(PackNormal(false, rounded->significand, exponent));
 }
 
 DecimalDigits18 ToDecimalDigits18(Ext value) {
-    const UnpackedExtended binary = Unpack(value.Bits());
+    const UnpackedExtended binary = Unpack(value.bits());
     // log2 |value| is e2 + 63 + log2(1 + f) with f the significand's fraction; f itself is a
     // lower bound of log2(1 + f) that is never more than 0.09 short. Times log10 2 this gives
     // floor(log10 |value|) or one less; the loop below corrects the rare miss.

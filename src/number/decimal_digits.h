@@ -33,7 +33,7 @@ inline std::optional<Ext> NearestQuotientByPow10Fast(std::uint64_t integer, int 
     const auto rounded = pow10_product::RoundedProduct(integer, pow10_product::kSmallReciprocalPow10[k], false);
     if (!rounded)
         return std::nullopt;
-    return Ext::FromBits(PackNormal(false, rounded->significand, rounded->exponent));
+    return Ext::fromBits(PackNormal(false, rounded->significand, rounded->exponent));
 }
 
 }  // namespace emission

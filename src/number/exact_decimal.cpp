@@ -154,7 +154,7 @@ std::optional<ScaledInteger> ScaleToInteger(const UnpackedExtended& v, int scale
 }  // namespace
 
 DecimalDigits18 ToDecimalDigits18Exact(Ext value) {
-    const UnpackedExtended v = Unpack(value.Bits());
+    const UnpackedExtended v = Unpack(value.bits());
     // An estimate of floor(log10 |value|), corrected below when it is one off.
     int exponent = static_cast<int>(
         std::floor(std::log10(static_cast<double>(v.significand)) + v.exponent * 0.30102999566398120));
@@ -200,7 +200,7 @@ std::optional<Ext> NearestExtendedExact(std::uint64_t significand, int power2, s
                                            number.sticky());
     if (SoftIsInfinite(rounded))
         return std::nullopt;
-    return Ext::FromBits(rounded);
+    return Ext::fromBits(rounded);
 }
 
 }  // namespace emission

@@ -38,31 +38,31 @@ public:
     // Doubles widen exactly; implicit, as a double is an extended value.
     Ext(double value);  // NOLINT(google-explicit-constructor)
 
-    static Ext FromBits(SoftExtended bits);
-    static Ext FromInteger(std::uint64_t value);
-    SoftExtended Bits() const;
+    static Ext fromBits(SoftExtended bits);
+    static Ext fromInteger(std::uint64_t value);
+    SoftExtended bits() const;
 
-    friend Ext operator+(Ext a, Ext b) { return Checked(Raw(a) + Raw(b)); }
-    friend Ext operator-(Ext a, Ext b) { return Checked(Raw(a) - Raw(b)); }
-    friend Ext operator*(Ext a, Ext b) { return Checked(Raw(a) * Raw(b)); }
+    friend Ext operator+(Ext a, Ext b) { return checked(raw(a) + raw(b)); }
+    friend Ext operator-(Ext a, Ext b) { return checked(raw(a) - raw(b)); }
+    friend Ext operator*(Ext a, Ext b) { return checked(raw(a) * raw(b)); }
     friend Ext operator/(Ext a, Ext b) {
-        if (b.IsZero()) {
-            if (a.IsZero())
+        if (b.isZero()) {
+            if (a.isZero())
                 throw ArithmeticError("Invalid floating point operation");
             throw ArithmeticError("Floating point division by zero");
         }
-        return Checked(Raw(a) / Raw(b));
+        return checked(raw(a) / raw(b));
     }
     Ext operator-() const;
 
     friend std::partial_ordering operator<=>(Ext a, Ext b);
     friend bool operator==(Ext a, Ext b) { return (a <=> b) == 0; }
 
-    bool IsZero() const;
-    bool IsNegative() const;  // also for negative zero
+    bool isZero() const;
+    bool isNegative() const;  // also for negative zero
 
     // The value rounded once to double: an infinity beyond the double range.
-    double RoundedToDouble() const;
+    double roundedToDouble() const;
 
 private:
 #ifdef EMISSION_SOFT_EXTENDED
@@ -74,14 +74,14 @@ private:
         friend Value operator*(Value a, Value b) { return {SoftMultiply(a.bits, b.bits)}; }
         friend Value operator/(Value a, Value b) { return {SoftDivide(a.bits, b.bits)}; }
     };
-    static bool IsInfinite(Value value) { return SoftIsInfinite(value.bits); }
+    static bool isInfinite(Value value) { return SoftIsInfinite(value.bits); }
 #else
     using Value = long double;
-    static bool IsInfinite(Value value) { return std::isinf(value); }
+    static bool isInfinite(Value value) { return std::isinf(value); }
 #endif
-    static Value Raw(Ext value) { return value.value_; }
-    static Ext Checked(Value result) {
-        if (IsInfinite(result))
+    static Value raw(Ext value) { return value.value_; }
+    static Ext checked(Value result) {
+        if (isInfinite(result))
             throw ArithmeticError("Floating point overflow");
         Ext ext;
         ext.value_ = result;
@@ -94,49 +94,49 @@ private:
 #ifdef EMISSION_SOFT_EXTENDED
 
 inline Ext::Ext(double value) : value_{SoftFromDouble(value)} {}
-inline Ext Ext::FromBits(SoftExtended bits) {
+inline Ext Ext::fromBits(SoftExtended bits) {
     Ext ext;
     ext.value_ = {bits};
     return ext;
 }
-inline Ext Ext::FromInteger(std::uint64_t value) { return FromBits(SoftFromUint64(value)); }
-inline SoftExtended Ext::Bits() const { return value_.bits; }
-inline Ext Ext::operator-() const { return FromBits(SoftNegate(value_.bits)); }
+inline Ext Ext::fromInteger(std::uint64_t value) { return fromBits(SoftFromUint64(value)); }
+inline SoftExtended Ext::bits() const { return value_.bits; }
+inline Ext Ext::operator-() const { return fromBits(SoftNegate(value_.bits)); }
 inline std::partial_ordering operator<=>(Ext a, Ext b) { return SoftCompare(a.value_.bits, b.value_.bits); }
-inline bool Ext::IsZero() const { return SoftIsZero(value_.bits); }
-inline bool Ext::IsNegative() const { return SoftIsNegative(value_.bits); }
-inline double Ext::RoundedToDouble() const { return SoftToDouble(value_.bits); }
+inline bool Ext::isZero() const { return SoftIsZero(value_.bits); }
+inline bool Ext::isNegative() const { return SoftIsNegative(value_.bits); }
+inline double Ext::roundedToDouble() const { return SoftToDouble(value_.bits); }
 
 #else
 
 inline Ext::Ext(double value) : value_(value) {}
-inline Ext Ext::FromBits(SoftExtended bits) {
+inline Ext Ext::fromBits(SoftExtended bits) {
     Ext ext;
     ext.value_ = X87FromBits(bits);
     return ext;
 }
-inline Ext Ext::FromInteger(std::uint64_t value) {
+inline Ext Ext::fromInteger(std::uint64_t value) {
     Ext ext;
     ext.value_ = static_cast<long double>(value);
     return ext;
 }
-inline SoftExtended Ext::Bits() const { return X87Bits(value_); }
+inline SoftExtended Ext::bits() const { return X87Bits(value_); }
 inline Ext Ext::operator-() const {
     Ext ext;
     ext.value_ = -value_;
     return ext;
 }
 inline std::partial_ordering operator<=>(Ext a, Ext b) { return a.value_ <=> b.value_; }
-inline bool Ext::IsZero() const { return value_ == 0.0L; }
+inline bool Ext::isZero() const { return value_ == 0.0L; }
 // From the bits: the x87 sign test (fxam) stalls the pipeline.
-inline bool Ext::IsNegative() const { return SoftIsNegative(X87Bits(value_)); }
-inline double Ext::RoundedToDouble() const { return static_cast<double>(value_); }
+inline bool Ext::isNegative() const { return SoftIsNegative(X87Bits(value_)); }
+inline double Ext::roundedToDouble() const { return static_cast<double>(value_); }
 
 #endif
 
 // Rounds to the 64-bit double format; leaving the double range is an overflow.
 inline double NarrowToDouble(Ext value) {
-    const double narrowed = value.RoundedToDouble();
+    const double narrowed = value.roundedToDouble();
     if (std::isinf(narrowed))
         throw ArithmeticError("Floating point overflow");
     return narrowed;

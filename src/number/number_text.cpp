@@ -58,7 +58,7 @@ constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10Bits = [] {
     static const std::array<Ext, kMaxExactPow10 + 1> table = [] {
         std::array<Ext, kMaxExactPow10 + 1> values;
         for (int i = 0; i <= kMaxExactPow10; ++i)
-            values[i] = Ext::FromBits(kPow10Bits[i]);
+            values[i] = Ext::fromBits(kPow10Bits[i]);
         return values;
     }();
     return table;
@@ -138,7 +138,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // The software arithmetic's multiplication or division of ScaleExactly, out of line: its calls
 // would make every caller keep its values in saved registers, the fast way included.
 [[gnu::noinline]] Ext ScaleBySoftwareArithmetic(std::uint64_t integer, int power10) {
-    return ScaleByExactPow10(Ext::FromInteger(integer), power10);
+    return ScaleByExactPow10(Ext::fromInteger(integer), power10);
 }
 
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
@@ -149,7 +149,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // them against strtold for every power).
 [[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
     if (power10 == 0)  // the multiplication by one would not change it
-        return Ext::FromInteger(integer);
+        return Ext::fromInteger(integer);
     if constexpr (kSlowExtendedDivision) {
         if (power10 < 0 && integer != 0) {
             if (const auto nearest = NearestQuotientByPow10Fast(integer, -power10))
@@ -157,7 +157,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
         }
         return ScaleBySoftwareArithmetic(integer, power10);
     }
-    return ScaleByExactPow10(Ext::FromInteger(integer), power10);
+    return ScaleByExactPow10(Ext::fromInteger(integer), power10);
 }
 
 // A number whose value is an integer below 2^64 times an exact power of ten (|power10| <= 27).
@@ -572,7 +572,7 @@ private:
 }  // namespace
 
 std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator) {
-    if (value.IsZero()) {
+    if (value.isZero()) {
         buffer[0] = '0';
         return {buffer.data(), 1};
     }
@@ -581,7 +581,7 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
 }
 
 GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimalSeparator) {
-    if (value.IsZero()) {
+    if (value.isZero()) {
         buffer[0] = '0';
         return {{buffer.data(), 1}, Ext()};
     }
@@ -599,7 +599,7 @@ GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimal
 
 std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalSeparator) {
     NumberWriter out(buffer);
-    const DecimalDigits18 decimal = value.IsZero() ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
+    const DecimalDigits18 decimal = value.isZero() ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
     if (decimal.digits != 0 && decimal.exponent >= 18) {  // too large for the fixed form
         if (decimal.negative)
             out.Put('-');

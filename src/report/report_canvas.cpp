@@ -5,7 +5,7 @@
 
 namespace emission::report {
 
-QFont Canvas::Font(double points, bool bold) {
+QFont Canvas::font(double points, bool bold) {
     // WenQuanYi Zen Hei draws every Chinese character of the report and "℃"; DejaVu Sans stands
     // in where it is missing.
     QFont font(QStringList{QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});

@@ -23,7 +23,7 @@ public:
 
     // The report's typeface (the program's face with Chinese glyphs and the sign ℃) at a size in
     // points.
-    static QFont Font(double points, bool bold = false);
+    static QFont font(double points, bool bold = false);
     // The width of a text in millimetres.
     double textWidth(const QFont& font, const QString& text) const;
 

@@ -43,7 +43,7 @@ QColor ShareColour(double fraction) {
 void DrawFrame(Canvas& canvas, const QRectF& frame, const QString& title) {
     canvas.box(frame, Qt::white, kFrameColour, 0.25);
     canvas.text(QRectF(frame.x() + 2, frame.y() + 1, frame.width() - 4, kTitleHeight - 1),
-                Qt::AlignLeft | Qt::AlignVCenter, title, Canvas::Font(7.5, true));
+                Qt::AlignLeft | Qt::AlignVCenter, title, Canvas::font(7.5, true));
 }
 
 QString GasName(LimitQuantity gas) {
@@ -119,7 +119,7 @@ void DrawGasBar(Canvas& canvas, const QRectF& group, const GasContributions& gas
     const double limitY = y(result.limit);
     canvas.line(group.x() + 1, limitY, group.right() - 1, limitY, kLimitColour, 0.3, Qt::DashLine);
 
-    const QFont small = Canvas::Font(kSmallFont);
+    const QFont small = Canvas::font(kSmallFont);
     const double labelHeight = 2.6;
     SpreadLabels(labels, labelHeight, y(0) - labelHeight / 2);
     for (const ModeLabel& label : labels) {
@@ -130,7 +130,7 @@ void DrawGasBar(Canvas& canvas, const QRectF& group, const GasContributions& gas
         canvas.text(text, Qt::AlignLeft | Qt::AlignVCenter, label.text, small);
     }
     canvas.text(QRectF(barLeft - 4, y(std::max(positive, 0.0)) - 3.2, barWidth + 8, 3), Qt::AlignCenter,
-                DecodeGbk(result.valueText), Canvas::Font(kSmallFont, true));
+                DecodeGbk(result.valueText), Canvas::font(kSmallFont, true));
 }
 
 }  // namespace
@@ -148,12 +148,12 @@ void DrawContributionChart(Canvas& canvas, const QRectF& frame, const ReportCont
         DrawGasBar(canvas, group, contributions, *result);
         constexpr double kNameWidth = 2.5 + 7.0 + 2.5 * 2;
         canvas.text(QRectF(group.x(), plot.bottom() + 1, kNameWidth, 4.5), Qt::AlignCenter, GasName(contributions.gas),
-                    Canvas::Font(7.5, true));
+                    Canvas::font(7.5, true));
         canvas.text(QRectF(group.x() + kNameWidth, plot.bottom() + 1, group.width() - kNameWidth, 4.5),
                     Qt::AlignLeft | Qt::AlignVCenter,
                     QStringLiteral("限值 %1").arg(QString::fromLatin1(result->limitText.data(),
                                                                      static_cast<qsizetype>(result->limitText.size()))),
-                    Canvas::Font(kSmallFont), kLimitColour);
+                    Canvas::font(kSmallFont), kLimitColour);
     }
 }
 
@@ -161,7 +161,7 @@ QRectF DrawModeMap(Canvas& canvas, const QRectF& frame, const ReportContent& con
     DrawFrame(canvas, frame, QStringLiteral("工况分布图（圆面积：加权系数，颜色：NOx 份额）"));
     const QRectF plot(frame.x() + 10, frame.y() + kTitleHeight + 2, frame.width() - 10 - 15,
                       frame.height() - kTitleHeight - 2 - 8);
-    const QFont small = Canvas::Font(kSmallFont);
+    const QFont small = Canvas::font(kSmallFont);
     // Load from 0 to 100 % with room for the circles above and below.
     const auto loadY = [&](double load) { return plot.bottom() - (load + 14) / 128 * plot.height(); };
     for (int load = 0; load <= 100; load += 25) {

@@ -36,7 +36,7 @@ constexpr std::array<LimitDefinition, 4> kLimitDefinitions{{
 // A sheet number for drawing; 0 where the cell holds none or it lies beyond the double range.
 double ChartValue(const Sheet& sheet, int col, int row, char separator) {
     try {
-        const double value = ParseNumber(sheet.text(col, row), separator).RoundedToDouble();
+        const double value = ParseNumber(sheet.text(col, row), separator).roundedToDouble();
         return std::isfinite(value) ? value : 0.0;
     } catch (const ConversionError&) {
         return 0.0;

@@ -58,8 +58,8 @@ double Widest(const Canvas& canvas, const QFont& font, const std::vector<QString
 
 QuantityTable MeasureTable(const Canvas& canvas, const std::vector<TableRow>& rows, double pageWidth) {
     QuantityTable table;
-    table.font = Canvas::Font(kTableFont);
-    table.headingFont = Canvas::Font(kTableFont, true);
+    table.font = Canvas::font(kTableFont);
+    table.headingFont = Canvas::font(kTableFont, true);
     table.rowHeight = QFontMetricsF(table.font, canvas.device()).height() / canvas.px(1) + 0.5;
     table.modeWidth = Widest(canvas, table.headingFont, {QStringLiteral("工况"), QStringLiteral("13")});
     for (const TableRow& row : rows) {
@@ -115,7 +115,7 @@ Block TableGroup(const QuantityTable& table, const std::vector<TableRow>& rows, 
     return {height, [&table, &rows, group, caption, captionHeight, modes](Canvas& canvas, double top) {
                 if (!caption.isEmpty())
                     canvas.text(QRectF(0, top, 150, 4.5), Qt::AlignLeft | Qt::AlignVCenter, caption,
-                                Canvas::Font(8.5, true));
+                                Canvas::font(8.5, true));
                 const auto [first, end] = table.groups[group];
                 double width = table.modeWidth;
                 for (std::size_t i = first; i < end; ++i)
@@ -160,10 +160,10 @@ QString TimeText(const QDateTime& time) { return time.toString(QStringLiteral("y
 Block TitleBlock(const ReportContent& content, double width) {
     return {13.0, [&content, width](Canvas& canvas, double top) {
                 canvas.text(QRectF(0, top, width, 7.5), Qt::AlignCenter, QStringLiteral("压燃式发动机排放试验报告"),
-                            Canvas::Font(15, true));
+                            Canvas::font(15, true));
                 canvas.text(QRectF(0, top + 8, width, 4.5), Qt::AlignCenter,
                             QStringLiteral("%1 工况稳态试验循环  气态污染物加权比排放").arg(content.modeCount),
-                            Canvas::Font(9));
+                            Canvas::font(9));
             }};
 }
 
@@ -190,7 +190,7 @@ Block IdentificationBlock(const ReportContent& content, const ReportHeader& head
     };
     const std::size_t rows = (items.size() + 1) / 2;
     return {kInfoRow * static_cast<double>(rows), [items, left, width](Canvas& canvas, double top) {
-                const QFont captionFont = Canvas::Font(7.5, true), font = Canvas::Font(7.5);
+                const QFont captionFont = Canvas::font(7.5, true), font = Canvas::font(7.5);
                 constexpr double kCaption = 16.0;
                 const double half = width / 2;
                 const QFontMetricsF metrics(font, canvas.device());
@@ -226,13 +226,13 @@ Block ResultBlock(const ReportContent& content, double left, double width) {
                 const QString headings[] = {QStringLiteral("项目"), QStringLiteral("比排放 g/kW.h"),
                                             QStringLiteral("欧II限值"), QStringLiteral("判定")};
                 canvas.text(QRectF(left, top, width, kInfoRow), Qt::AlignLeft | Qt::AlignVCenter,
-                            QStringLiteral("加权比排放与欧II限值"), Canvas::Font(8.5, true));
+                            QStringLiteral("加权比排放与欧II限值"), Canvas::font(8.5, true));
                 double y = top + kInfoRow;
                 canvas.box(QRectF(left, y, width, kInfoRow), kHeadingFill);
                 for (int c = 0; c < 4; ++c)
                     canvas.text(QRectF(column(c) + kCellPadding, y, column(c + 1) - column(c), kInfoRow),
-                                Qt::AlignLeft | Qt::AlignVCenter, headings[c], Canvas::Font(7, true));
-                const QFont font = Canvas::Font(8), bold = Canvas::Font(8, true);
+                                Qt::AlignLeft | Qt::AlignVCenter, headings[c], Canvas::font(7, true));
+                const QFont font = Canvas::font(8), bold = Canvas::font(8, true);
                 for (const LimitResult& result : content.limits) {
                     y += kInfoRow;
                     const auto cell = [&](int c) {
@@ -313,7 +313,7 @@ ReportLayout PaintReport(QPagedPaintDevice& device, const ReportContent& content
         const bool lastOnPage = i + 1 == blocks.size() || pageOf[i + 1] != pageOf[i];
         if (lastOnPage)
             canvas.text(QRectF(0, pageHeight + 1, pageWidth, kFooterHeight - 1), Qt::AlignCenter,
-                        QStringLiteral("第 %1 页，共 %2 页").arg(pageOf[i] + 1).arg(layout.pageCount), Canvas::Font(7));
+                        QStringLiteral("第 %1 页，共 %2 页").arg(pageOf[i] + 1).arg(layout.pageCount), Canvas::font(7));
     }
     return layout;
 }

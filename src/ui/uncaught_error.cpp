@@ -30,7 +30,7 @@ QString MessageOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const TextError& textError) {
-        return DecodeGbk(textError.Message());
+        return DecodeGbk(textError.message());
     } catch (const DataError& dataError) {
         return DecodeGbk(dataError.what());
     } catch (const FileError& fileError) {

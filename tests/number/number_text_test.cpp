@@ -28,10 +28,10 @@ namespace {
 
 // The cases are written as x87 long doubles and checked against the C library; the number text
 // works on Ext, whichever way the build computes the format.
-Ext FromX87(long double value) { return Ext::FromBits(X87Bits(value)); }
+Ext FromX87(long double value) { return Ext::fromBits(X87Bits(value)); }
 
 long double ParseNumber(std::string_view text, char separator = '.') {
-    return X87FromBits(emission::ParseNumber(text, separator).Bits());
+    return X87FromBits(emission::ParseNumber(text, separator).bits());
 }
 std::string FormatGeneral(long double value, char separator = '.') {
     return emission::FormatGeneral(FromX87(value), separator);
@@ -112,8 +112,8 @@ TEST(ParseNumber, RejectsEverythingElseWithTheWholeTextInTheMessage) {
             ParseNumber(text);
             ADD_FAILURE() << '"' << text << "\" was read as a number";
         } catch (const ConversionError& error) {
-            EXPECT_EQ(error.Message(), "'" + text + "' is not a valid floating point value");
-            EXPECT_EQ(error.what(), error.Message().substr(0, error.Message().find('\0')));
+            EXPECT_EQ(error.message(), "'" + text + "' is not a valid floating point value");
+            EXPECT_EQ(error.what(), error.message().substr(0, error.message().find('\0')));
         }
     }
 }
@@ -623,7 +623,7 @@ TEST(NumberText, GeneralFormComesWithTheValueItsTextReadsBackAs) {
             NumberBuffer buffer;
             const GeneralForm form = FormatGeneralWithValue(buffer, FromX87(value), separator);
             ASSERT_EQ(form.text, FormatGeneral(value, separator));
-            ASSERT_TRUE(SameValue(X87FromBits(form.value.Bits()), ParseNumber(form.text, separator)))
+            ASSERT_TRUE(SameValue(X87FromBits(form.value.bits()), ParseNumber(form.text, separator)))
                 << ExactDigits(value);
         }
     }

@@ -13,7 +13,7 @@ namespace {
 
 using testing::EvaluatedBook;
 
-double Cell(const Sheet& sheet, int col, int row) { return ParseNumber(sheet.text(col, row)).RoundedToDouble(); }
+double Cell(const Sheet& sheet, int col, int row) { return ParseNumber(sheet.text(col, row)).roundedToDouble(); }
 
 struct CycleCase {
     int modes;
@@ -56,7 +56,7 @@ TEST_P(ReportContentTest, TablesHoldTheCellsWholeAndTheSharesAddUpToTheResultLin
             sum += shares[static_cast<std::size_t>(mode - 1)];
         }
         const std::string& line = book.results.text(1 + static_cast<int>(gas), 23);
-        EXPECT_NEAR(sum, ParseNumber(line.substr(line.find(':') + 1)).RoundedToDouble(), 0.00006) << line;
+        EXPECT_NEAR(sum, ParseNumber(line.substr(line.find(':') + 1)).roundedToDouble(), 0.00006) << line;
     }
 
     // The map: one point per mode with its weighting factor; the NOx shares make up the whole.
