@@ -30,7 +30,7 @@ namespace {
 // The open dialog's two filters, each a name followed by its patterns in parentheses: the dialog
 // shows the names "文本文件(*.txt)" and "*.*", and the second lists every file, also one whose
 // name has no dot.
-QStringList OpenDialog1Filters() {
+QStringList TextFileFilters() {
     return {QStringLiteral("文本文件(*.txt) (*.txt)"), QStringLiteral("*.* (*)")};
 }
 
@@ -38,7 +38,7 @@ QStringList OpenDialog1Filters() {
 
 void MainWindow::importTestData() {
     try {
-        const std::optional<QString> chosen = dialogs_.openFileName(this, OpenDialog1Filters());
+        const std::optional<QString> chosen = dialogs_.openFileName(this, TextFileFilters());
         if (!chosen)
             return;
         // Writes nothing unless every line it needs is there.
@@ -92,7 +92,7 @@ void MainWindow::saveTestData() {
         return;
     }
     const std::optional<QString> chosen =
-        dialogs_.saveFileName(this, QStringLiteral("保存试验数据"), OpenDialog1Filters(), QStringLiteral("txt"), QString());
+        dialogs_.saveFileName(this, QStringLiteral("保存试验数据"), TextFileFilters(), QStringLiteral("txt"), QString());
     if (!chosen)
         return;
     try {
