@@ -50,7 +50,7 @@ std::vector<TableRow> TableRows(const Sheet& sheet, int firstRow, int modeCount,
     std::vector<TableRow> rows;
     for (std::size_t i = 0; i < unitCount; ++i) {
         const int row = firstRow + static_cast<int>(i);
-        TableRow tableRow{sheet.text(0, row), units[i], {}};
+        TableRow tableRow{sheet.text(kHeadingCol, row), units[i], {}};
         for (int col = 1; col <= modeCount; ++col)
             tableRow.cells.push_back(sheet.text(col, row));
         rows.push_back(std::move(tableRow));

@@ -11,11 +11,11 @@ namespace emission {
 namespace {
 
 // Code page 936 bytes; "\xA1\xE6" is the degree-Celsius sign.
-constexpr std::array<const char*, 10> kDataLabels{
+constexpr std::array<const char*, kDataSheetRows - 1> kDataLabels{
     "Bh_kg/h", "Gah_kg/h", "T_Air_\xA1\xE6", "P_Air_mbar", "PHI_%",
     "CO_ppm",  "HC_ppm",   "NOX_ppm",        "P_kW",       "WF_g_13"};
 
-constexpr std::array<const char*, 23> kResultLabels{
+constexpr std::array<const char*, kResultSheetRows - 1> kResultLabels{
     "Gexh",   "Ps",     "P_STEAM", "RH_CAL",  "GAH_DRY", "CO_WET", "NOX_WET", "HC_WET",
     "CO_C",   "HC_C",   "NOX_C1",  "NOX_C2",  "K_NOX",   "NOX_C",  "CO_W",    "HC_W",
     "NOX_W",  "CO_SUM", "HC_SUM",  "NOX_SUM", "P_W",     "P_SUM",  "TATLE"};

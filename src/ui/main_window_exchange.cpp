@@ -86,7 +86,7 @@ void MainWindow::saveTestData() {
     } catch (const UnsavableCellText& cell) {
         dialogs_.message(this, DecodeGbk(kImportFailureTitle),
                          QStringLiteral("%1 第%2工况的数据含有制表符或换行，无法保存。")
-                             .arg(DecodeGbk(book_.testData.text(0, cell.row())))
+                             .arg(DecodeGbk(book_.testData.text(kHeadingCol, cell.row())))
                              .arg(cell.col()),
                          QMessageBox::Warning);
         return;
