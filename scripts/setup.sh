@@ -5,17 +5,16 @@
 set -euo pipefail
 
 # What building and running the programs needs: the window, and emission-batch with its option
-# parser, JSON writer and manual page.
+# parser, JSON writer and manual page; HarfBuzz's subsetter makes the test report's face.
 PROGRAM_PACKAGES=(
-  g++ cmake ninja-build
-  qt6-base-dev libgl-dev libfontconfig-dev
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev libfontconfig-dev libharfbuzz-dev
   fonts-wqy-zenhei qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev help2man
 )
 
 # What the tests, the sanitizer and fuzzer builds and the benchmarks need besides.
 TEST_PACKAGES=(
-  pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xclip libxcb1-dev libxcb-damage0-dev
