@@ -35,9 +35,9 @@ TEST_PACKAGES+=(
   g++-mingw-w64-x86-64 wine64
   googletest
 )
-# The window and emission-batch for ARM64 (scripts/cross_test.sh): Debian's ARM64 Qt and
-# fontconfig, installed beside the native ones once the ARM64 architecture has been added.
-TEST_PACKAGES+=(qt6-base-dev:arm64 libfontconfig-dev:arm64)
+# The window and emission-batch for ARM64 (scripts/cross_test.sh): Debian's ARM64 Qt, fontconfig
+# and HarfBuzz, installed beside the native ones once the ARM64 architecture has been added.
+TEST_PACKAGES+=(qt6-base-dev:arm64 libfontconfig-dev:arm64 libharfbuzz-dev:arm64)
 
 emission_missing_packages() {
   local package
