@@ -5,17 +5,16 @@
 set -euo pipefail
 
 # What building and running the programs needs: the window, and emission-batch with its option
-# parser, JSON writer and manual page.
+# parser, JSON writer and manual page; HarfBuzz's subsetter makes the test report's face.
 PROGRAM_PACKAGES=(
-  g++ cmake ninja-build
-  qt6-base-dev libgl-dev libfontconfig-dev
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev libfontconfig-dev libharfbuzz-dev
   fonts-wqy-zenhei qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev help2man
 )
 
 # What the tests, the sanitizer and fuzzer builds and the benchmarks need besides.
 TEST_PACKAGES=(
-  pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xclip libxcb1-dev libxcb-damage0-dev
@@ -36,9 +35,9 @@ TEST_PACKAGES+=(
   g++-mingw-w64-x86-64 wine64
   googletest
 )
-# The window and emission-batch for ARM64 (scripts/cross_test.sh): Debian's ARM64 Qt and
-# fontconfig, installed beside the native ones once the ARM64 architecture has been added.
-TEST_PACKAGES+=(qt6-base-dev:arm64 libfontconfig-dev:arm64)
+# The window and emission-batch for ARM64 (scripts/cross_test.sh): Debian's ARM64 Qt, fontconfig
+# and HarfBuzz, installed beside the native ones once the ARM64 architecture has been added.
+TEST_PACKAGES+=(qt6-base-dev:arm64 libfontconfig-dev:arm64 libharfbuzz-dev:arm64)
 
 emission_missing_packages() {
   local package

@@ -7,6 +7,7 @@
 #include "batch/batch_report.h"
 #include "report/report_content.h"
 #include "report/report_document.h"
+#include "report/report_face.h"
 #include "report/report_fields.h"
 
 namespace emission::batch {
@@ -32,6 +33,8 @@ public:
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(PassOnQtErrors);
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        // The report's face is added to the font database here, before the workers draw.
+        report::ReportFamilies();
         static_assert(std::tuple_size_v<ReportFieldTexts> == report::kReportFieldCount);
         for (std::size_t i = 0; i < fields.size(); ++i)
             fields_[i] = QString::fromLocal8Bit(fields[i]);

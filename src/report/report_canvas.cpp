@@ -3,12 +3,12 @@
 #include <QFontMetricsF>
 #include <QPen>
 
+#include "report/report_face.h"
+
 namespace emission::report {
 
 QFont Canvas::font(double points, bool bold) {
-    // WenQuanYi Zen Hei draws every Chinese character of the report and "℃"; DejaVu Sans stands
-    // in where it is missing.
-    QFont font(QStringList{QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
+    QFont font(ReportFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);

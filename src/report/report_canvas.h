@@ -21,8 +21,7 @@ public:
     QRectF rect(const QRectF& mm) const { return {px(mm.x()), px(mm.y()), px(mm.width()), px(mm.height())}; }
     QPointF point(double xMm, double yMm) const { return {px(xMm), px(yMm)}; }
 
-    // The report's typeface (the program's face with Chinese glyphs and the sign ℃) at a size in
-    // points.
+    // The report's typeface (WenQuanYi Zen Hei, report_face.h) at a size in points.
     static QFont font(double points, bool bold = false);
     // The width of a text in millimetres.
     double textWidth(const QFont& font, const QString& text) const;

@@ -50,10 +50,12 @@ struct QuantityTable {
 };
 
 double Widest(const Canvas& canvas, const QFont& font, const std::vector<QString>& texts) {
+    // One metrics object for all the texts: Qt looks the font's engines up once, not per text.
+    const QFontMetricsF metrics(font, canvas.device());
     double widest = 0;
     for (const QString& text : texts)
-        widest = std::max(widest, canvas.textWidth(font, text));
-    return widest + 2 * kCellPadding;
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest / canvas.px(1) + 2 * kCellPadding;
 }
 
 QuantityTable MeasureTable(const Canvas& canvas, const std::vector<TableRow>& rows, double pageWidth) {

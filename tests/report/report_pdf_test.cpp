@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QTimeZone>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "evaluated_book.h"
 #include "pdf_tools.h"
 #include "qt_text/gbk_text.h"
+#include "report/report_canvas.h"
 
 namespace emission::report {
 namespace {
@@ -153,6 +155,31 @@ TEST_P(ReportPdfTest, ReadsBackWithEveryNumberVerdictAndFieldAndDrawsBothCharts)
             colouredInBars += Coloured(page.pixel(x, y));
     EXPECT_GT(colouredInBars, 500);
     EXPECT_EQ(ColouredPatches(page, PixelsOf(layout.modeMapPlot)), modes);
+}
+
+// The report's own texts, ASCII fields and numbers all come from the report's copy of its face
+// (report_face.h), which maps few characters: the document embeds that one face. A character
+// beyond it (the Chinese fields of the test above) brings in the whole face beside it; its text
+// reads back all the same.
+TEST_P(ReportPdfTest, EmbedsOneSmallFaceWhereTheFieldsAreAscii) {
+    const auto [modes, fixture, pages] = GetParam();
+    const QRawFont face = QRawFont::fromFont(Canvas::font(8));
+    EXPECT_TRUE(face.supportsCharacter(u'工'));
+    EXPECT_FALSE(face.supportsCharacter(u'王'));
+    ReportHeader header = Header();
+    header.fields = {QStringLiteral("YC6L-280"), QStringLiteral("E2026-0417"), QStringLiteral("2026-12-01"),
+                     QStringLiteral("Wang"), QStringLiteral("Lab 3"), QStringLiteral("retest (intake air warm)")};
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(RenderReportPdf(CollectReportContent(EvaluatedBook(modes, fixture)), header));
+    }
+    const QStringList fontLines = testing::ToolOutput(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(fontLines.size(), 2);
+    EXPECT_EQ(fontLines.size() - 2, 1) << fontLines.join(u'\n').toStdString();
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("retest (intake air warm)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycles, ReportPdfTest,
