@@ -609,7 +609,7 @@ std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalS
     // Keep the digits up to the fourth decimal place: exponent + 5 of them, at most 18.
     const int kept = std::min(decimal.exponent + 5, 18);
     const KeptDigits digits =
-        decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0} : RoundTo(decimal, kept);
+        decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0, 0} : RoundTo(decimal, kept);
     if (digits.length == 0) {  // nothing up to the fourth decimal
         out.Put('0');
         out.Put(decimalSeparator);

@@ -404,7 +404,7 @@ protected:
 };
 
 TEST_F(BatchInterrupted, SigintSigtermAndSigpipeEndTheRunCleanly) {
-    for (const auto [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGPIPE, 141}}) {
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGPIPE, 141}}) {
         const fs::path records = folder() / "records";
         const StartedBatch run = StartReplacing(records);
         ::kill(run.pid, signal);

@@ -166,8 +166,9 @@ TEST_P(ClosingWithUnsavedData, AsksAndDoesAsAnswered) {
     EXPECT_EQ(dialogs.saveQuestions[0].text, QStringLiteral("试验数据已修改，尚未保存。\r关闭前是否保存？"));
     EXPECT_EQ(dialogs.saveCaptions.size(), c.answer == Dialogs::SaveAnswer::Save ? 1u : 0u);
     EXPECT_EQ(Exists("kept.txt"), c.written);
-    if (c.written)
+    if (c.written) {
         EXPECT_TRUE(FileBytes("kept.txt").find("\r\n\ttyped\t") != std::string::npos);
+    }
     EXPECT_EQ(form.windowTitle(), c.written ? kStartCaption : kUnsaved);
 }
 
