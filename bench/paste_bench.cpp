@@ -15,8 +15,8 @@
 #include <fstream>
 #include <string>
 
+#include "offscreen_window.h"
 #include "ui/main_window.h"
-#include "ui/qt_dialogs.h"
 
 namespace {
 
@@ -65,12 +65,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s one-field|many-fields\n", argv[0]);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    emission::ui::QtDialogs dialogs;
-    emission::ui::MainWindow form(dialogs);
-    form.show();
-    QApplication::processEvents();
+    emission::bench::OffscreenWindow offscreen(argc, argv);
+    emission::ui::MainWindow& form = offscreen.window();
     auto* grid = form.findChild<QTableView*>("StringGrid1");
     auto* paste = form.findChild<QAction*>("N1");
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_window.h"
 #include "ui/main_window.h"
-#include "ui/qt_dialogs.h"
 
 namespace {
 
@@ -77,12 +77,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s undo [TEXT_BYTES] | copy\n", argv[0]);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    emission::ui::QtDialogs dialogs;
-    emission::ui::MainWindow form(dialogs);
-    form.show();
-    QApplication::processEvents();
+    emission::bench::OffscreenWindow offscreen(argc, argv);
+    emission::ui::MainWindow& form = offscreen.window();
     if (scenario == "undo")
         return MeasureUndo(form, argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
     return MeasureCopy(form);
