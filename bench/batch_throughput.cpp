@@ -27,6 +27,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,8 +92,17 @@ struct Measured {
 
 double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
 
+// A program started from this process begins its peak memory at this process's own peak (the
+// kernel carries it over the exec), so before each start this process gives back what it has
+// freed and sets its peak to what it holds now (about 4 MiB, the floor of every figure).
+void ResetOwnPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // Runs the command with its standard output thrown away.
 Measured Run(std::vector<std::string> command) {
+    ResetOwnPeakMemory();
     std::vector<char*> argv;
     for (std::string& word : command)
         argv.push_back(word.data());
