@@ -6,15 +6,15 @@
 // come from the kernel's account of each child, together with the processor time it used (user
 // and system), which the other work on a shared machine disturbs less than the wall time. Every
 // round is printed, then the medians and the medians of the per-round ratios. A tenth of the files
-// is run as well, to show how memory grows with the number of files.
+// is run as well, to show how memory grows with the number of files. EMISSION_BATCH in the
+// environment names another emission-batch to run (an older build, for comparison), in every mode.
 //
 // Usage: batch_throughput [FILES [ROUNDS [WORK_FOLDER [JOBS]]]]
 //   (100000 files, 5 rounds, under $TMPDIR, JOBS the cores, at least 2)
 //
 // With "replace" first, emission-batch alone over FILES files, in each round twice into the same
 // output folder: first into the empty folder, then again over the results of the first run, which
-// it replaces. EMISSION_BATCH in the environment names another emission-batch to run (an older
-// build, for comparison).
+// it replaces.
 //
 // Usage: batch_throughput replace [FILES [ROUNDS [WORK_FOLDER]]]   (20000 files, 3 rounds)
 //
@@ -356,7 +356,8 @@ int main(int argc, char* argv[]) {
     const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const fs::path work = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "emission-batch-throughput";
-    const unsigned jobs = argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : std::max(2u, std::thread::hardware_concurrency());
+    const unsigned jobs =
+        argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : std::max(2u, std::thread::hardware_concurrency());
     RemoveMany(work / "all");
     RemoveMany(work / "tenth");
     fs::remove_all(work);
