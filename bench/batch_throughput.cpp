@@ -1,15 +1,20 @@
-// emission-batch over many generated 13-mode files in one folder, beside `cp` of the same files
-// into an empty folder, the floor that reading and writing that many files sets. Both run as
-// child processes; wall time and peak resident memory come from the kernel's account of each
-// child, together with the processor time it used (user and system), which the other work on a
-// shared machine disturbs less than the wall time. A tenth of the files is run as well, to show how memory grows with the number of files.
+// emission-batch over many generated 13-mode files in one folder, with one worker and with
+// JOBS, beside `cp` of the same files into an empty folder (the floor that reading and writing
+// that many files sets), timed alone and together with the `sync -f` of its copies that follows
+// it (the durability the batch gives its results: it flushes them before they take their names).
+// All run as child processes, the order turning each round; wall time and peak resident memory
+// come from the kernel's account of each child, together with the processor time it used (user
+// and system), which the other work on a shared machine disturbs less than the wall time. Every
+// round is printed, then the medians and the medians of the per-round ratios. A tenth of the files
+// is run as well, to show how memory grows with the number of files. EMISSION_BATCH in the
+// environment names another emission-batch to run (an older build, for comparison), in every mode.
 //
-// Usage: batch_throughput [FILES [ROUNDS [WORK_FOLDER]]]   (100000 files, 3 rounds, under $TMPDIR)
+// Usage: batch_throughput [FILES [ROUNDS [WORK_FOLDER [JOBS]]]]
+//   (100000 files, 5 rounds, under $TMPDIR, JOBS the cores, at least 2)
 //
 // With "replace" first, emission-batch alone over FILES files, in each round twice into the same
 // output folder: first into the empty folder, then again over the results of the first run, which
-// it replaces. EMISSION_BATCH in the environment names another emission-batch to run (an older
-// build, for comparison).
+// it replaces.
 //
 // Usage: batch_throughput replace [FILES [ROUNDS [WORK_FOLDER]]]   (20000 files, 3 rounds)
 //
@@ -22,6 +27,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,8 +92,17 @@ struct Measured {
 
 double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
 
+// A program started from this process begins its peak memory at this process's own peak (the
+// kernel carries it over the exec), so before each start this process gives back what it has
+// freed and sets its peak to what it holds now (about 4 MiB, the floor of every figure).
+void ResetOwnPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // Runs the command with its standard output thrown away.
 Measured Run(std::vector<std::string> command) {
+    ResetOwnPeakMemory();
     std::vector<char*> argv;
     for (std::string& word : command)
         argv.push_back(word.data());
@@ -115,7 +130,21 @@ Measured Run(std::vector<std::string> command) {
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median, lowest and highest of the per-round ratios numerators[i] / denominators[i], as
+// "1.23 (1.10-1.31)": the rounds share the machine's mood, so a ratio taken within a round is
+// steadier than the ratio of two medians taken in different rounds.
+std::string RatioOfRounds(const std::vector<double>& numerators, const std::vector<double>& denominators) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < numerators.size(); ++i)
+        ratios.push_back(numerators[i] / denominators[i]);
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(ratios), *low, *high);
+    return text;
 }
 
 struct Tool {
@@ -181,9 +210,10 @@ void CompareReplacing(const fs::path& in, const fs::path& work, int files, int r
         }
     }
     RemoveMany(work / "out");
-    std::printf("%s, %d files, median of %d: into an empty folder %.2f s, replacing %.2f s (%.2fx)\n",
+    std::printf("%s, %d files, median of %d: into an empty folder %.2f s, replacing %.2f s; replacing / empty, "
+                "median of the rounds' ratios (lowest-highest): %s\n",
                 BatchProgram().c_str(), files, rounds, Median(seconds[0]), Median(seconds[1]),
-                Median(seconds[1]) / Median(seconds[0]));
+                RatioOfRounds(seconds[1], seconds[0]).c_str());
 }
 
 // The mean and the largest size of the reports in the folder, in bytes.
@@ -230,37 +260,75 @@ void CompareReports(const fs::path& in, const fs::path& work, int files, int rou
                 Median(cpu[1]) / files * 1e6, peak[1], sizes.first / 1000, static_cast<double>(sizes.second) / 1000);
 }
 
-// Runs both tools `rounds` times on the folder, alternating which goes first, each into an empty
-// output folder, and prints the medians.
-void Compare(const fs::path& in, const fs::path& work, int files, int rounds) {
-    const Tool tools[] = {{"cp", CopyCommand}, {"emission-batch", BatchCommand}};
-    std::vector<double> seconds[2];
-    std::vector<double> cpu[2];
-    long peak[2] = {0, 0};
-    for (int round = 0; round < rounds; ++round) {
-        for (int k = 0; k < 2; ++k) {
-            const int t = (round + k) % 2;
-            const fs::path out = work / "out";
-            fs::remove_all(out);
-            fs::create_directory(out);
-            // Nothing left to write back from earlier steps: the batch's own flush would take it on.
-            ::sync();
-            const Measured m = Run(tools[t].command(in, out));
-            seconds[t].push_back(m.seconds);
-            cpu[t].push_back(m.cpuSeconds);
-            peak[t] = std::max(peak[t], m.peakKib);
-            std::printf("  round %d %-14s %8.2f s %10.0f files/s %8.1f us CPU per file %8ld KiB\n", round + 1,
-                        tools[t].name, m.seconds, files / m.seconds, m.cpuSeconds / files * 1e6, m.peakKib);
-            std::fflush(stdout);
+// One round's runs of cp, then of `sync -f` on the copies' file system, and of emission-batch with
+// one worker and with `jobs`, each into an empty output folder, the order turning each round; the
+// columns are cp alone, cp and its sync (the durability that the batch's own flush gives its
+// results), and the batch with 1 and with `jobs` workers.
+struct Round {
+    Measured copy, copySync, batch1, batchN;
+};
+
+Measured TimedCopy(const fs::path& in, const fs::path& out, Measured& withSync) {
+    const Measured copy = Run(CopyCommand(in, out));
+    const Measured sync = Run({"sync", "-f", out.string()});
+    withSync = {copy.seconds + sync.seconds, copy.cpuSeconds + sync.cpuSeconds, std::max(copy.peakKib, sync.peakKib)};
+    return copy;
+}
+
+Round RunRound(const fs::path& in, const fs::path& work, int round, unsigned jobs) {
+    Round result{};
+    const fs::path out = work / "out";
+    for (int k = 0; k < 3; ++k) {
+        RemoveMany(out);
+        fs::create_directory(out);
+        ::sync();  // nothing left to write back from earlier steps: the batch's own flush would take it on
+        switch ((round + k) % 3) {
+            case 0: result.copy = TimedCopy(in, out, result.copySync); break;
+            case 1: result.batch1 = Run({BatchProgram(), "--jobs", "1", "--out", out.string(), in.string()}); break;
+            default:
+                result.batchN = Run({BatchProgram(), "--jobs", std::to_string(jobs), "--out", out.string(), in.string()});
         }
     }
-    fs::remove_all(work / "out");
-    const double copy = Median(seconds[0]);
-    const double batch = Median(seconds[1]);
-    std::printf("%d files, median of %d: cp %.0f files/s, %.1f us CPU per file, peak %ld KiB; emission-batch "
-                "%.0f files/s, %.1f us CPU per file, peak %ld KiB; emission-batch takes %.2fx the time of cp\n",
-                files, rounds, files / copy, Median(cpu[0]) / files * 1e6, peak[0], files / batch,
-                Median(cpu[1]) / files * 1e6, peak[1], batch / copy);
+    RemoveMany(out);
+    return result;
+}
+
+// Runs cp (with and without its sync) and emission-batch with 1 and with `jobs` workers `rounds`
+// times on the folder; prints every round, the medians, and the medians of the per-round ratios.
+void Compare(const fs::path& in, const fs::path& work, int files, int rounds, unsigned jobs) {
+    const std::string manyName = "batch --jobs " + std::to_string(jobs);
+    std::printf("%d files, %d rounds; wall time s, processor time per file us, peak memory KiB:\n", files, rounds);
+    std::printf("  %-5s %-22s %-22s %-22s %-22s\n", "round", "cp", "cp + sync -f", "batch --jobs 1", manyName.c_str());
+    std::vector<double> copy, copySync, batch1, batchMany, copyCpu, batch1Cpu, batchNCpu;
+    long peakCopy = 0, peakBatch1 = 0, peakBatchN = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const Round r = RunRound(in, work, round, jobs);
+        std::printf("  %-5d", round + 1);
+        for (const Measured* m : {&r.copy, &r.copySync, &r.batch1, &r.batchN})
+            std::printf(" %6.3f %6.1f %8ld", m->seconds, m->cpuSeconds / files * 1e6, m->peakKib);
+        std::printf("\n");
+        std::fflush(stdout);
+        copy.push_back(r.copy.seconds);
+        copySync.push_back(r.copySync.seconds);
+        batch1.push_back(r.batch1.seconds);
+        batchMany.push_back(r.batchN.seconds);
+        copyCpu.push_back(r.copy.cpuSeconds);
+        batch1Cpu.push_back(r.batch1.cpuSeconds);
+        batchNCpu.push_back(r.batchN.cpuSeconds);
+        peakCopy = std::max(peakCopy, r.copy.peakKib);
+        peakBatch1 = std::max(peakBatch1, r.batch1.peakKib);
+        peakBatchN = std::max(peakBatchN, r.batchN.peakKib);
+    }
+    std::printf("  medians: cp %.3f s, cp + sync %.3f s, --jobs 1 %.3f s (%.0f files/s), --jobs %u %.3f s (%.0f files/s); "
+                "processor time per file cp %.1f us, --jobs 1 %.1f us, --jobs %u %.1f us; peak memory cp %ld KiB, "
+                "--jobs 1 %ld KiB, --jobs %u %ld KiB\n",
+                Median(copy), Median(copySync), Median(batch1), files / Median(batch1), jobs, Median(batchMany),
+                files / Median(batchMany), Median(copyCpu) / files * 1e6, Median(batch1Cpu) / files * 1e6, jobs,
+                Median(batchNCpu) / files * 1e6, peakCopy, peakBatch1, jobs, peakBatchN);
+    std::printf("  medians of the per-round ratios (lowest-highest): --jobs %u / (cp + sync) %s; --jobs %u / cp %s; "
+                "--jobs 1 / (cp + sync) %s; --jobs 1 / --jobs %u (the speed-up) %s\n",
+                jobs, RatioOfRounds(batchMany, copySync).c_str(), jobs, RatioOfRounds(batchMany, copy).c_str(),
+                RatioOfRounds(batch1, copySync).c_str(), jobs, RatioOfRounds(batch1, batchMany).c_str());
 }
 
 }  // namespace
@@ -286,15 +354,21 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const fs::path work = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "emission-batch-throughput";
+    const unsigned jobs =
+        argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : std::max(2u, std::thread::hardware_concurrency());
+    RemoveMany(work / "all");
+    RemoveMany(work / "tenth");
     fs::remove_all(work);
     std::printf("generating %d and %d files in %s\n", files, files / 10, work.c_str());
     Generate(work / "all", files);
     Generate(work / "tenth", files / 10);
     Warm(work / "all");
     Warm(work / "tenth");
-    Compare(work / "tenth", work, files / 10, rounds);
-    Compare(work / "all", work, files, rounds);
+    Compare(work / "tenth", work, files / 10, rounds, jobs);
+    Compare(work / "all", work, files, rounds, jobs);
+    RemoveMany(work / "all");
+    RemoveMany(work / "tenth");
     fs::remove_all(work);
 }

@@ -98,6 +98,15 @@ std::size_t WorkersForOpenFiles(std::size_t jobs, std::size_t limit) {
     return limit <= reserved ? 0 : std::min(jobs, (limit - reserved) / kOpenFilesPerWorker);
 }
 
+// The most files a run with `jobs` workers holds open at once, within the open-file limit (0 for
+// none): result files and reports of the records waiting for their commit and of the group being
+// committed, and the workers', the commit's and the program's own.
+std::size_t MostOpenFiles(std::size_t jobs, std::size_t limit) {
+    const std::size_t most =
+        2 * kMaxWaitingFiles * 2 + jobs * kOpenFilesPerWorker + CommitPlacingThreadsFor(limit) + kOwnOpenFiles;
+    return limit == 0 ? most : std::min(most, limit);
+}
+
 // The lowest open-file limit that leaves room for one worker.
 std::size_t LowestOpenFileLimit() {
     std::size_t limit = 1;
@@ -122,6 +131,7 @@ bool MakeOutputFolder(const std::filesystem::path& folder, std::FILE* progress) 
 
 int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
     RaiseOpenFileLimit();
+    ReserveOpenFiles(MostOpenFiles(options.jobs, OpenFileLimit()));  // before any thread starts
     if (options.outFolder && !MakeOutputFolder(*options.outFolder, progress))
         return kCannotStartExitStatus;
     const InputList inputs(options.files);

@@ -12,4 +12,7 @@ void RaiseOpenFileLimit() {
         _setmaxstdio(2048);
 }
 
+// Its table of open files is the runtime's own, set by _setmaxstdio.
+void ReserveOpenFiles(std::size_t) {}
+
 }  // namespace emission::batch

@@ -237,7 +237,13 @@ void CommitLinesFiles(std::vector<PendingLinesFile>& files,
             file.release();
         }
     };
-    RunOnThreads(std::min(CommitPlacingThreads(), files.size()), place);
+    // Only a rename may wait for the device (to free the file it replaces); links of new files take
+    // their folder's lock one after another, so more threads would only cost their start (which
+    // holds up the workers' memory mappings meanwhile).
+    const bool renaming = std::any_of(files.begin(), files.end(), [](const PendingLinesFile& file) {
+        return file.unnamedDescriptor_ < 0;
+    });
+    RunOnThreads(renaming ? std::min(CommitPlacingThreads(), files.size()) : 1, place);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (errors[i])
             failed(i, FileWriteError(Step::Write, files[i].shown_, errors[i]));
