@@ -1,6 +1,9 @@
 #include "batch/result_plan.h"
 
+#include <algorithm>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 namespace emission::batch {
 
@@ -8,8 +11,9 @@ namespace fs = std::filesystem;
 
 ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settings) : inputs_(inputs) {
     std::unordered_map<std::string, fs::path> realFolders;  // a folder as written -> with its links followed
-    std::unordered_map<std::string, std::size_t> firstOf;   // result file -> the first input that has it
-    for (std::size_t input = 0; input < inputs.size(); ++input) {
+    // An input's result file with its folder's links followed; the first time a folder is met, it
+    // joins the folders.
+    const auto resultFileOf = [&](std::size_t input) {
         const fs::path result = ResultFilePath(inputs.path(input), settings);
         const std::string written = result.parent_path().string();
         auto folder = realFolders.find(written);
@@ -21,16 +25,40 @@ ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settin
             folder = realFolders.emplace(written, real).first;
             folders_.push_back(real);
         }
-        const std::string file = (folder->second / result.filename()).string();
-        const auto [first, isFirst] = firstOf.emplace(file, input);
-        if (isFirst)
-            continue;
-        other_[input] = first->second;
-        resultFile_[input] = file;
-        if (!other_.contains(first->second)) {
-            other_[first->second] = input;
-            resultFile_[first->second] = file;
+        return (folder->second / result.filename()).string();
+    };
+
+    // The result files are kept as hashes only, so that the plan's memory stays small however
+    // many files there are; their names are compared where hashes meet.
+    std::vector<std::pair<std::size_t, std::size_t>> hashed;  // hash of the result file, input
+    hashed.reserve(inputs.size());
+    for (std::size_t input = 0; input < inputs.size(); ++input)
+        hashed.emplace_back(std::hash<std::string>{}(resultFileOf(input)), input);
+    std::sort(hashed.begin(), hashed.end());
+
+    // Within inputs of one hash, in their order: an input whose result file an earlier one has
+    // clashes with the first that has it, which names the first such input in turn.
+    for (auto group = hashed.begin(); group != hashed.end();) {
+        const auto end = std::find_if(group, hashed.end(), [&](const auto& entry) { return entry.first != group->first; });
+        if (end - group > 1) {
+            std::vector<std::string> files;
+            for (auto entry = group; entry != end; ++entry)
+                files.push_back(resultFileOf(entry->second));
+            for (std::size_t later = 1; later < files.size(); ++later) {
+                const auto first = std::find(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(later), files[later]);
+                if (first == files.begin() + static_cast<std::ptrdiff_t>(later))
+                    continue;
+                const std::size_t input = group[static_cast<std::ptrdiff_t>(later)].second;
+                const std::size_t firstInput = group[first - files.begin()].second;
+                other_[input] = firstInput;
+                resultFile_[input] = files[later];
+                if (!other_.contains(firstInput)) {
+                    other_[firstInput] = input;
+                    resultFile_[firstInput] = files[later];
+                }
+            }
         }
+        group = end;
     }
 }
 
