@@ -57,5 +57,29 @@ TEST_F(ResultPlanTest, ANameWithAndWithoutTxtAndAFileNamedTwiceClash) {
         EXPECT_NE(plan.clash(twice).find("named more than once"), std::string::npos) << plan.clash(twice);
 }
 
+// Among many inputs, three with one result file: the first names the second, the later ones the
+// first; no other input clashes.
+TEST_F(ResultPlanTest, ThreeInputsOfOneResultFileAmongManyNameTheFirst) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back((folder() / ("f" + std::to_string(i) + ".txt")).string());
+    names.insert(names.begin() + 10, (folder() / "x.txt").string());
+    names.insert(names.begin() + 150, (folder() / "x").string());
+    names.push_back((folder() / "x.txt").string());
+    for (const std::string& name : names)
+        WriteBytes(name, "");
+    const InputList inputs(names);
+    const ResultPlan plan(inputs, Settings());
+    EXPECT_TRUE(Names(plan.clash(10), inputs.path(150))) << plan.clash(10);
+    EXPECT_TRUE(Names(plan.clash(150), inputs.path(10))) << plan.clash(150);
+    EXPECT_NE(plan.clash(names.size() - 1).find("named more than once"), std::string::npos)
+        << plan.clash(names.size() - 1);
+    for (std::size_t input = 0; input + 1 < names.size(); ++input) {
+        if (input != 10 && input != 150) {
+            EXPECT_EQ(plan.clash(input), "") << input;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace emission::batch
