@@ -1,5 +1,7 @@
 #include "batch/csv_record.h"
 
+#include "exchange/quoted_field.h"
+
 namespace emission::batch {
 
 namespace {
@@ -10,17 +12,10 @@ bool NeedsQuotes(std::string_view field) {
 }
 
 void AppendField(std::string& out, std::string_view field) {
-    if (!NeedsQuotes(field)) {
+    if (NeedsQuotes(field))
+        AppendQuotedField(out, field);
+    else
         out += field;
-        return;
-    }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "exchange/copy_text.h"
 
+#include "exchange/quoted_field.h"
+
 #include <string_view>
 
 namespace emission {
@@ -9,17 +11,10 @@ namespace {
 bool NeedsQuotes(std::string_view text) { return text.find_first_of("\t\r\n\"") != std::string_view::npos; }
 
 void AppendCell(std::string& out, std::string_view text) {
-    if (!NeedsQuotes(text)) {
+    if (NeedsQuotes(text))
+        AppendQuotedField(out, text);
+    else
         out += text;
-        return;
-    }
-    out += '"';
-    for (const char ch : text) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    out += '"';
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ private:
     void enterPmAndCompute();  // PM entry, then compute
     void clearData();          // clear the test data
     void exitItemChosen();     // the exit item: no command
+    void offerViewCommands(bool resultView);  // the menu items of the view shown
 
     // Selections and mouse actions on the sheets, and the basis selector (main_window_tracking.cpp).
     void connectTestDataHandlers();

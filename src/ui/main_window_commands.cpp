@@ -23,14 +23,7 @@ void MainWindow::computeResults() {
         if (!resultGrid_)
             createResultGrid();
         resultPanel_->show();
-        commandMenu_->reenter->setVisible(true);
-        commandMenu_->compute->setVisible(false);
-        commandMenu_->pasteRow->setVisible(false);
-        commandMenu_->exportAll->setVisible(true);
-        commandMenu_->clearData->setVisible(false);
-        commandMenu_->importFile->setVisible(false);
-        offerReports(true);
-        offerUndo(false);
+        offerViewCommands(true);
         focusShownGrid(resultGrid_);
     } catch (const DataError&) {  // a cell that is no number, or arithmetic that fails on the values
         commandMenu_->reenter->trigger();
@@ -41,15 +34,21 @@ void MainWindow::computeResults() {
 void MainWindow::reenterData() {
     resultPanel_->hide();
     dataPanel_->show();
-    commandMenu_->reenter->setVisible(false);
-    commandMenu_->pasteRow->setVisible(true);
-    commandMenu_->compute->setVisible(true);
-    commandMenu_->exportAll->setVisible(false);
-    commandMenu_->clearData->setVisible(true);
-    commandMenu_->importFile->setVisible(true);
-    offerReports(false);
-    offerUndo(true);
+    offerViewCommands(false);
     focusShownGrid(dataGrid_);
+}
+
+// The result view offers re-entry, the export and the reports; the data view the commands that
+// change the test data, and undo.
+void MainWindow::offerViewCommands(bool resultView) {
+    commandMenu_->reenter->setVisible(resultView);
+    commandMenu_->exportAll->setVisible(resultView);
+    commandMenu_->compute->setVisible(!resultView);
+    commandMenu_->pasteRow->setVisible(!resultView);
+    commandMenu_->clearData->setVisible(!resultView);
+    commandMenu_->importFile->setVisible(!resultView);
+    offerReports(resultView);
+    offerUndo(!resultView);
 }
 
 // Keys never reach a hidden grid, editor or selector. A focus still shown (an editor open in the

@@ -192,5 +192,20 @@ TEST_F(ExportCommand, MissingFolderShowsTheDefaultErrorBoxWithTheFullPath) {
     EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// A copy left by an interrupted rewrite is named in the box, and neither file is touched.
+TEST_F(ExportCommand, ALeftoverRewriteCopyIsNamedAndNothingIsWritten) {
+    const std::string target = QFile::encodeName(folder.filePath(QStringLiteral("结果.txt"))).toStdString();
+    emission::testing::WriteBytes(target, "old");
+    emission::testing::WriteBytes(target + ".new", "complete new text");
+    dialogs.inputAnswers.push_back(QStringLiteral("结果"));
+    Item("N7")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QDir::current().absoluteFilePath(QStringLiteral("结果.txt.new"))))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("interrupted rewrite")));
+    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(ReadBytes(target + ".new"), "complete new text");
+}
+
 }  // namespace
 }  // namespace emission::ui
