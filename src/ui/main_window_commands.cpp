@@ -38,8 +38,8 @@ void MainWindow::reenterData() {
     focusShownGrid(dataGrid_);
 }
 
-// The result view offers re-entry, the export and the reports; the data view the commands that
-// change the test data, and undo.
+// The result view offers re-entry, the export and the reports; the data view the compute, the
+// commands that bring in or clear the test data, and undo.
 void MainWindow::offerViewCommands(bool resultView) {
     commandMenu_->reenter->setVisible(resultView);
     commandMenu_->exportAll->setVisible(resultView);
