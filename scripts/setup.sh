@@ -5,10 +5,11 @@
 set -euo pipefail
 
 # What building and running the programs needs: the window, and emission-batch with its option
-# parser, JSON writer and manual page; HarfBuzz's subsetter makes the test report's face.
+# parser, JSON writer and manual page; HarfBuzz reads and subsets the test report's faces and zlib
+# deflates its PDF streams.
 PROGRAM_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libfontconfig-dev libharfbuzz-dev
+  qt6-base-dev libgl-dev libfontconfig-dev libharfbuzz-dev zlib1g-dev
   fonts-wqy-zenhei qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev help2man
 )
@@ -35,9 +36,9 @@ TEST_PACKAGES+=(
   g++-mingw-w64-x86-64 wine64
   googletest
 )
-# The window and emission-batch for ARM64 (scripts/cross_test.sh): Debian's ARM64 Qt, fontconfig
-# and HarfBuzz, installed beside the native ones once the ARM64 architecture has been added.
-TEST_PACKAGES+=(qt6-base-dev:arm64 libfontconfig-dev:arm64 libharfbuzz-dev:arm64)
+# The window and emission-batch for ARM64 (scripts/cross_test.sh): Debian's ARM64 Qt, fontconfig,
+# HarfBuzz and zlib, installed beside the native ones once the ARM64 architecture has been added.
+TEST_PACKAGES+=(qt6-base-dev:arm64 libfontconfig-dev:arm64 libharfbuzz-dev:arm64 zlib1g-dev:arm64)
 
 emission_missing_packages() {
   local package

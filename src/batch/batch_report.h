@@ -10,7 +10,7 @@
 namespace emission::batch {
 
 // The test reports of emission-batch --report are drawn by a module of their own,
-// emission-batch-report.so (report_module.cpp: the report library and Qt Gui), which the program
+// emission-batch-report.so (report_module.cpp: the report library with Qt Gui), which the program
 // loads only for --report, so that a run without reports maps no Qt library: its start-up,
 // memory and behaviour under a limit on virtual memory stay as they were.
 class ReportRenderer {
@@ -26,8 +26,8 @@ public:
 // report::kReportFieldNames.
 using ReportFieldTexts = std::array<std::string, 6>;
 
-// The module's one entry point, exported under this name: starts Qt on its offscreen platform,
-// on the calling (main) thread, once per process, and gives the renderer to the caller.
+// The module's one entry point, exported under this name, called once per process: gives the
+// renderer to the caller.
 inline constexpr char kStartReportsSymbol[] = "emission_start_reports";
 using StartReportsFunction = ReportRenderer* (*)(const ReportFieldTexts& fields);
 

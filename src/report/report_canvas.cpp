@@ -1,43 +1,28 @@
 #include "report/report_canvas.h"
 
-#include <QFontMetricsF>
-#include <QPen>
-
-#include "report/report_face.h"
-
 namespace emission::report {
 
-QFont Canvas::font(double points, bool bold) {
-    QFont font(ReportFamilies());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-double Canvas::textWidth(const QFont& font, const QString& text) const {
-    return QFontMetricsF(font, device()).horizontalAdvance(text) / pixelsPerMm_;
-}
-
-void Canvas::text(const QRectF& mm, int flags, const QString& text, const QFont& font, const QColor& colour) {
-    painter_.setFont(font);
-    painter_.setPen(colour);
-    painter_.drawText(rect(mm), flags, text);
-}
-
-void Canvas::line(double x1, double y1, double x2, double y2, const QColor& colour, double widthMm,
-                  Qt::PenStyle style) {
-    QPen pen(colour, px(widthMm));
-    pen.setStyle(style);
-    painter_.setPen(pen);
-    painter_.drawLine(point(x1, y1), point(x2, y2));
-}
-
-void Canvas::box(const QRectF& mm, const QColor& fill, const QColor& border, double borderMm) {
-    painter_.setPen(border.alpha() == 0 ? QPen(Qt::NoPen) : QPen(border, px(borderMm)));
-    painter_.setBrush(fill.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(fill));
-    painter_.drawRect(rect(mm));
-    painter_.setBrush(Qt::NoBrush);
+QString Canvas::elided(const TextStyle& style, const QString& text, double width) {
+    if (textWidth(style, text) <= width)
+        return text;
+    // Characters, not UTF-16 units, so that no pair of surrogates is cut.
+    const QList<uint> characters = text.toUcs4();
+    const QString ellipsis = QStringLiteral("…");
+    const auto shortened = [&](qsizetype kept) {
+        const qsizetype head = (kept + 1) / 2, tail = kept / 2;
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), head) + ellipsis +
+               QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData() + characters.size() - tail), tail);
+    };
+    // The most characters kept that still fit: a text with more of them is never narrower.
+    qsizetype low = 0, high = characters.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (textWidth(style, shortened(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return shortened(low);
 }
 
 }  // namespace emission::report

@@ -1,7 +1,5 @@
 #include "report/report_charts.h"
 
-#include <QLinearGradient>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -43,7 +41,7 @@ QColor ShareColour(double fraction) {
 void DrawFrame(Canvas& canvas, const QRectF& frame, const QString& title) {
     canvas.box(frame, Qt::white, kFrameColour, 0.25);
     canvas.text(QRectF(frame.x() + 2, frame.y() + 1, frame.width() - 4, kTitleHeight - 1),
-                Qt::AlignLeft | Qt::AlignVCenter, title, Canvas::font(7.5, true));
+                Qt::AlignLeft | Qt::AlignVCenter, title, TextStyle{7.5, true});
 }
 
 QString GasName(LimitQuantity gas) {
@@ -117,9 +115,9 @@ void DrawGasBar(Canvas& canvas, const QRectF& group, const GasContributions& gas
     // The limit's line first, so that the labels of the modes stand on paper in front of it; its
     // value is written below the plot, beside the gas's name.
     const double limitY = y(result.limit);
-    canvas.line(group.x() + 1, limitY, group.right() - 1, limitY, kLimitColour, 0.3, Qt::DashLine);
+    canvas.line(group.x() + 1, limitY, group.right() - 1, limitY, kLimitColour, 0.3, true);
 
-    const QFont small = Canvas::font(kSmallFont);
+    const TextStyle small{kSmallFont};
     const double labelHeight = 2.6;
     SpreadLabels(labels, labelHeight, y(0) - labelHeight / 2);
     for (const ModeLabel& label : labels) {
@@ -130,7 +128,7 @@ void DrawGasBar(Canvas& canvas, const QRectF& group, const GasContributions& gas
         canvas.text(text, Qt::AlignLeft | Qt::AlignVCenter, label.text, small);
     }
     canvas.text(QRectF(barLeft - 4, y(std::max(positive, 0.0)) - 3.2, barWidth + 8, 3), Qt::AlignCenter,
-                DecodeGbk(result.valueText), Canvas::font(kSmallFont, true));
+                DecodeGbk(result.valueText), TextStyle{kSmallFont, true});
 }
 
 }  // namespace
@@ -148,12 +146,12 @@ void DrawContributionChart(Canvas& canvas, const QRectF& frame, const ReportCont
         DrawGasBar(canvas, group, contributions, *result);
         constexpr double kNameWidth = 2.5 + 7.0 + 2.5 * 2;
         canvas.text(QRectF(group.x(), plot.bottom() + 1, kNameWidth, 4.5), Qt::AlignCenter, GasName(contributions.gas),
-                    Canvas::font(7.5, true));
+                    TextStyle{7.5, true});
         canvas.text(QRectF(group.x() + kNameWidth, plot.bottom() + 1, group.width() - kNameWidth, 4.5),
                     Qt::AlignLeft | Qt::AlignVCenter,
                     QStringLiteral("限值 %1").arg(QString::fromLatin1(result->limitText.data(),
                                                                      static_cast<qsizetype>(result->limitText.size()))),
-                    Canvas::font(kSmallFont), kLimitColour);
+                    TextStyle{kSmallFont}, kLimitColour);
     }
 }
 
@@ -161,7 +159,7 @@ QRectF DrawModeMap(Canvas& canvas, const QRectF& frame, const ReportContent& con
     DrawFrame(canvas, frame, QStringLiteral("工况分布图（圆面积：加权系数，颜色：NOx 份额）"));
     const QRectF plot(frame.x() + 10, frame.y() + kTitleHeight + 2, frame.width() - 10 - 15,
                       frame.height() - kTitleHeight - 2 - 8);
-    const QFont small = Canvas::font(kSmallFont);
+    const TextStyle small{kSmallFont};
     // Load from 0 to 100 % with room for the circles above and below.
     const auto loadY = [&](double load) { return plot.bottom() - (load + 14) / 128 * plot.height(); };
     for (int load = 0; load <= 100; load += 25) {
@@ -202,11 +200,8 @@ QRectF DrawModeMap(Canvas& canvas, const QRectF& frame, const ReportContent& con
             const double x = speedX(point.speed) + (static_cast<double>(i) - (static_cast<double>(points.size()) - 1) / 2) * step;
             const double y = loadY(point.loadPercent);
             const double r = radius(point);
-            QPainter& painter = canvas.painter();
-            painter.setPen(QPen(kCircleBorder, canvas.px(0.2)));
-            painter.setBrush(ShareColour(largestShare > 0 ? point.noxShare / largestShare : 0));
-            painter.drawEllipse(canvas.point(x, y), canvas.px(r), canvas.px(r));
-            painter.setBrush(Qt::NoBrush);
+            canvas.circle(QPointF(x, y), r, ShareColour(largestShare > 0 ? point.noxShare / largestShare : 0),
+                          kCircleBorder, 0.2);
             canvas.text(QRectF(x + r + 0.3, y - 1.5, 5, 3), Qt::AlignLeft | Qt::AlignVCenter,
                         QString::number(point.mode), small);
         }
@@ -214,11 +209,10 @@ QRectF DrawModeMap(Canvas& canvas, const QRectF& frame, const ReportContent& con
 
     // The colour scale, from no share to the largest.
     const QRectF legend(plot.right() + 5, plot.y() + 3, 3, plot.height() - 10);
-    QLinearGradient gradient(canvas.point(legend.x(), legend.bottom()), canvas.point(legend.x(), legend.top()));
+    std::vector<QColor> scale;
     for (int step = 0; step <= 10; ++step)
-        gradient.setColorAt(step / 10.0, ShareColour(step / 10.0));
-    canvas.painter().setPen(Qt::NoPen);
-    canvas.painter().fillRect(canvas.rect(legend), gradient);
+        scale.push_back(ShareColour(step / 10.0));
+    canvas.verticalGradient(legend, scale);
     canvas.box(legend, Qt::transparent, kFrameColour, 0.15);
     canvas.text(QRectF(legend.x() - 3, legend.y() - 3.2, 10, 3), Qt::AlignCenter, Percent(largestShare), small);
     canvas.text(QRectF(legend.x() - 3, legend.bottom() + 0.2, 10, 3), Qt::AlignCenter, QStringLiteral("0%"), small);

@@ -1,18 +1,13 @@
 #include "report/report_document.h"
 
-#include <QBuffer>
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPagedPaintDevice>
-#include <QPdfWriter>
 #include <QTimeZone>
 #include <algorithm>
 #include <functional>
 #include <tuple>
 
 #include "qt_text/gbk_text.h"
-#include "report/report_canvas.h"
+#include "report/painter_canvas.h"
+#include "report/pdf_canvas.h"
 #include "report/report_charts.h"
 
 namespace emission::report {
@@ -41,28 +36,26 @@ struct Block {
 // stands whole at a readable size: the quantities are split into groups of columns that fit the
 // page's width, each group drawn below the one before with the modes again.
 struct QuantityTable {
-    QFont font;
-    QFont headingFont;
+    TextStyle font;
+    TextStyle headingFont;
     double rowHeight = 0;
     double modeWidth = 0;
     std::vector<double> widths;                            // one per quantity
     std::vector<std::pair<std::size_t, std::size_t>> groups;  // first and one past the last quantity
 };
 
-double Widest(const Canvas& canvas, const QFont& font, const std::vector<QString>& texts) {
-    // One metrics object for all the texts: Qt looks the font's engines up once, not per text.
-    const QFontMetricsF metrics(font, canvas.device());
+double Widest(Canvas& canvas, const TextStyle& font, const std::vector<QString>& texts) {
     double widest = 0;
     for (const QString& text : texts)
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    return widest / canvas.px(1) + 2 * kCellPadding;
+        widest = std::max(widest, canvas.textWidth(font, text));
+    return widest + 2 * kCellPadding;
 }
 
-QuantityTable MeasureTable(const Canvas& canvas, const std::vector<TableRow>& rows, double pageWidth) {
+QuantityTable MeasureTable(Canvas& canvas, const std::vector<TableRow>& rows, double pageWidth) {
     QuantityTable table;
-    table.font = Canvas::font(kTableFont);
-    table.headingFont = Canvas::font(kTableFont, true);
-    table.rowHeight = QFontMetricsF(table.font, canvas.device()).height() / canvas.px(1) + 0.5;
+    table.font = TextStyle{kTableFont};
+    table.headingFont = TextStyle{kTableFont, true};
+    table.rowHeight = canvas.lineHeight(table.font) + 0.5;
     table.modeWidth = Widest(canvas, table.headingFont, {QStringLiteral("工况"), QStringLiteral("13")});
     for (const TableRow& row : rows) {
         std::vector<QString> texts{Latin(row.unit)};
@@ -117,7 +110,7 @@ Block TableGroup(const QuantityTable& table, const std::vector<TableRow>& rows, 
     return {height, [&table, &rows, group, caption, captionHeight, modes](Canvas& canvas, double top) {
                 if (!caption.isEmpty())
                     canvas.text(QRectF(0, top, 150, 4.5), Qt::AlignLeft | Qt::AlignVCenter, caption,
-                                Canvas::font(8.5, true));
+                                TextStyle{8.5, true});
                 const auto [first, end] = table.groups[group];
                 double width = table.modeWidth;
                 for (std::size_t i = first; i < end; ++i)
@@ -161,11 +154,11 @@ QString TimeText(const QDateTime& time) { return time.toString(QStringLiteral("y
 
 Block TitleBlock(const ReportContent& content, double width) {
     return {13.0, [&content, width](Canvas& canvas, double top) {
-                canvas.text(QRectF(0, top, width, 7.5), Qt::AlignCenter, QStringLiteral("压燃式发动机排放试验报告"),
-                            Canvas::font(15, true));
+                canvas.text(QRectF(0, top, width, 7.5), Qt::AlignCenter, kReportTitle,
+                            TextStyle{15, true});
                 canvas.text(QRectF(0, top + 8, width, 4.5), Qt::AlignCenter,
                             QStringLiteral("%1 工况稳态试验循环  气态污染物加权比排放").arg(content.modeCount),
-                            Canvas::font(9));
+                            TextStyle{9});
             }};
 }
 
@@ -192,10 +185,9 @@ Block IdentificationBlock(const ReportContent& content, const ReportHeader& head
     };
     const std::size_t rows = (items.size() + 1) / 2;
     return {kInfoRow * static_cast<double>(rows), [items, left, width](Canvas& canvas, double top) {
-                const QFont captionFont = Canvas::font(7.5, true), font = Canvas::font(7.5);
+                const TextStyle captionFont{7.5, true}, font{7.5};
                 constexpr double kCaption = 16.0;
                 const double half = width / 2;
-                const QFontMetricsF metrics(font, canvas.device());
                 for (std::size_t i = 0; i < items.size(); ++i) {
                     const double x = left + static_cast<double>(i % 2) * half;
                     const double y = top + static_cast<double>(i / 2) * kInfoRow;
@@ -203,7 +195,7 @@ Block IdentificationBlock(const ReportContent& content, const ReportHeader& head
                     canvas.text(QRectF(x, y, kCaption, kInfoRow), Qt::AlignLeft | Qt::AlignVCenter,
                                 items[i].first + QStringLiteral("："), captionFont);
                     canvas.text(QRectF(x + kCaption, y, valueWidth, kInfoRow), Qt::AlignLeft | Qt::AlignVCenter,
-                                metrics.elidedText(items[i].second, Qt::ElideMiddle, canvas.px(valueWidth)), font);
+                                canvas.elided(font, items[i].second, valueWidth), font);
                     canvas.line(x + kCaption, y + kInfoRow - 0.5, x + kCaption + valueWidth, y + kInfoRow - 0.5,
                                 kRuleColour, 0.1);
                 }
@@ -228,13 +220,13 @@ Block ResultBlock(const ReportContent& content, double left, double width) {
                 const QString headings[] = {QStringLiteral("项目"), QStringLiteral("比排放 g/kW.h"),
                                             QStringLiteral("欧II限值"), QStringLiteral("判定")};
                 canvas.text(QRectF(left, top, width, kInfoRow), Qt::AlignLeft | Qt::AlignVCenter,
-                            QStringLiteral("加权比排放与欧II限值"), Canvas::font(8.5, true));
+                            QStringLiteral("加权比排放与欧II限值"), TextStyle{8.5, true});
                 double y = top + kInfoRow;
                 canvas.box(QRectF(left, y, width, kInfoRow), kHeadingFill);
                 for (int c = 0; c < 4; ++c)
                     canvas.text(QRectF(column(c) + kCellPadding, y, column(c + 1) - column(c), kInfoRow),
-                                Qt::AlignLeft | Qt::AlignVCenter, headings[c], Canvas::font(7, true));
-                const QFont font = Canvas::font(8), bold = Canvas::font(8, true);
+                                Qt::AlignLeft | Qt::AlignVCenter, headings[c], TextStyle{7, true});
+                const TextStyle font{8}, bold{8, true};
                 for (const LimitResult& result : content.limits) {
                     y += kInfoRow;
                     const auto cell = [&](int c) {
@@ -263,11 +255,9 @@ Block SideBySide(Block left, Block right) {
 
 }  // namespace
 
-ReportLayout PaintReport(QPagedPaintDevice& device, const ReportContent& content, const ReportHeader& header) {
-    QPainter painter(&device);
-    Canvas canvas(painter, device.logicalDpiX() / 25.4);
-    const double pageWidth = device.width() / canvas.px(1);
-    const double pageHeight = device.height() / canvas.px(1) - kFooterHeight;
+ReportLayout DrawReport(Canvas& canvas, const ReportContent& content, const ReportHeader& header) {
+    const double pageWidth = canvas.pageSize().width();
+    const double pageHeight = canvas.pageSize().height() - kFooterHeight;
     ReportLayout layout;
 
     constexpr double kResultWidth = 66.0, kColumnGap = 4.0;
@@ -309,31 +299,28 @@ ReportLayout PaintReport(QPagedPaintDevice& device, const ReportContent& content
 
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i > 0 && pageOf[i] != pageOf[i - 1])
-            device.newPage();
+            canvas.newPage();
         pageInWork = pageOf[i];
         blocks[i].paint(canvas, topOf[i]);
         const bool lastOnPage = i + 1 == blocks.size() || pageOf[i + 1] != pageOf[i];
         if (lastOnPage)
             canvas.text(QRectF(0, pageHeight + 1, pageWidth, kFooterHeight - 1), Qt::AlignCenter,
-                        QStringLiteral("第 %1 页，共 %2 页").arg(pageOf[i] + 1).arg(layout.pageCount), Canvas::font(7));
+                        QStringLiteral("第 %1 页，共 %2 页").arg(pageOf[i] + 1).arg(layout.pageCount), TextStyle{7});
     }
     return layout;
 }
 
-QByteArray RenderReportPdf(const ReportContent& content, const ReportHeader& header) {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
-                                         QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("压燃式发动机排放试验报告"));
-        writer.setCreator(QStringLiteral("emission-calculator"));
-        PaintReport(writer, content, header);
-    }
-    return pdf;
+ReportLayout PaintReport(QPagedPaintDevice& device, const ReportContent& content, const ReportHeader& header) {
+    PainterCanvas canvas(device);
+    return DrawReport(canvas, content, header);
+}
+
+RenderedReport RenderReportPdf(const ReportContent& content, const ReportHeader& header) {
+    PdfCanvas canvas(QSizeF(210, 297), kPageMargin);
+    RenderedReport report;
+    report.layout = DrawReport(canvas, content, header);
+    report.pdf = canvas.finish(kReportTitle, header.created);
+    return report;
 }
 
 }  // namespace emission::report

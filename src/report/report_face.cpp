@@ -1,22 +1,19 @@
 #include "report/report_face.h"
 
 #include <fontconfig/fontconfig.h>
-#include <hb-subset.h>
 
 #include <QByteArray>
 #include <QFontDatabase>
 #include <array>
-#include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "report/harfbuzz_handles.h"
 
 namespace emission::report {
 
 namespace {
 
-const QString kWholeFamily = QStringLiteral("WenQuanYi Zen Hei");
 // The copy's family, so that Qt tells it from the whole face; its PostScript name, which the PDF
 // shows as the font's name, stays the whole face's.
 constexpr std::u16string_view kCopyFamily = u"WenQuanYi Zen Hei Report";
@@ -26,28 +23,16 @@ constexpr std::u16string_view kCopyPostScriptName = u"WenQuanYiZenHei";
 // the charts' texts. One missing here is drawn from the whole face, correctly but slower (the
 // document then embeds both faces).
 constexpr std::u16string_view kReportCharacters =
-    u"℃≤（），：不与中人件份位值入共况准分判加动单压发号各合告员图圆型基备定对工布干度式循态怠报据排"
+    u"…℃≤（），：不与中人件份位值入共况准分判加动单压发号各合告员图圆型基备定对工布干度式循态怠报据排"
     u"放数文日时是期未机权果染标格欧比气污注浓湿燃物献环的目积稳第算系结编色荷计试负贡超转输速间限面页"
     u"项颜额验";
 
-template <typename T, void (*Destroy)(T*)>
-struct HbDeleter {
-    void operator()(T* object) const { Destroy(object); }
-};
-using Blob = std::unique_ptr<hb_blob_t, HbDeleter<hb_blob_t, hb_blob_destroy>>;
-using Face = std::unique_ptr<hb_face_t, HbDeleter<hb_face_t, hb_face_destroy>>;
-using SubsetInput = std::unique_ptr<hb_subset_input_t, HbDeleter<hb_subset_input_t, hb_subset_input_destroy>>;
+}  // namespace
 
-struct FaceFile {
-    std::string path;
-    unsigned index;
-};
-
-// Where fontconfig finds the whole face; none where it gives another family instead.
-std::optional<FaceFile> WholeFaceFile() {
+std::optional<FaceFile> FindFaceFile(const QString& family) {
     FcPattern* pattern = FcPatternCreate();
-    const QByteArray family = kWholeFamily.toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    const QByteArray familyBytes = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyBytes.constData()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -60,13 +45,15 @@ std::optional<FaceFile> WholeFaceFile() {
     FcChar8* path = nullptr;
     int index = 0;
     if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-        QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)) == kWholeFamily &&
+        QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)) == family &&
         FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
         FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
         file = FaceFile{reinterpret_cast<const char*>(path), static_cast<unsigned>(index)};
     FcPatternDestroy(match);
     return file;
 }
+
+namespace {
 
 void AppendBigEndian(std::string& bytes, unsigned value) {
     bytes.push_back(static_cast<char>(value >> 8 & 0xFF));
@@ -95,11 +82,11 @@ std::string NameTable() {
 // The copy of the whole face with only the report's characters mapped and its own names, as a
 // font file; empty where HarfBuzz cannot make it.
 QByteArray CopyOfFace(const FaceFile& file) {
-    const Blob wholeBlob(hb_blob_create_from_file_or_fail(file.path.c_str()));
+    const HbBlob wholeBlob(hb_blob_create_from_file_or_fail(file.path.c_str()));
     if (!wholeBlob)
         return {};
-    const Face whole(hb_face_create(wholeBlob.get(), file.index));
-    const SubsetInput input(hb_subset_input_create_or_fail());
+    const HbFace whole(hb_face_create(wholeBlob.get(), file.index));
+    const HbSubsetInput input(hb_subset_input_create_or_fail());
     if (!input)
         return {};
     // The empty box that stands for a character no face has keeps its outline.
@@ -110,38 +97,35 @@ QByteArray CopyOfFace(const FaceFile& file) {
     hb_set_add_range(unicodes, 0xFF01, 0xFF5E);
     for (const char16_t character : kReportCharacters)
         hb_set_add(unicodes, character);
-    const Face subsetBuilder(hb_subset_or_fail(whole.get(), input.get()));
+    const HbFace subsetBuilder(hb_subset_or_fail(whole.get(), input.get()));
     if (!subsetBuilder)
         return {};
     // Read back as a font file, whose tables can be listed.
-    const Blob subsetBlob(hb_face_reference_blob(subsetBuilder.get()));
-    const Face subset(hb_face_create(subsetBlob.get(), 0));
+    const HbBlob subsetBlob(hb_face_reference_blob(subsetBuilder.get()));
+    const HbFace subset(hb_face_create(subsetBlob.get(), 0));
 
-    const Face copy(hb_face_builder_create());
+    const HbFace copy(hb_face_builder_create());
     std::vector<hb_tag_t> tags(hb_face_get_table_tags(subset.get(), 0, nullptr, nullptr));
     unsigned count = static_cast<unsigned>(tags.size());
     hb_face_get_table_tags(subset.get(), 0, &count, tags.data());
     for (const hb_tag_t tag : tags)
         if (tag != HB_TAG('n', 'a', 'm', 'e')) {
-            const Blob table(hb_face_reference_table(subset.get(), tag));
+            const HbBlob table(hb_face_reference_table(subset.get(), tag));
             hb_face_builder_add_table(copy.get(), tag, table.get());
         }
     const std::string names = NameTable();
-    const Blob nameTable(hb_blob_create(names.data(), static_cast<unsigned>(names.size()), HB_MEMORY_MODE_DUPLICATE,
+    const HbBlob nameTable(hb_blob_create(names.data(), static_cast<unsigned>(names.size()), HB_MEMORY_MODE_DUPLICATE,
                                         nullptr, nullptr));
     hb_face_builder_add_table(copy.get(), HB_TAG('n', 'a', 'm', 'e'), nameTable.get());
-    const Blob bytes(hb_face_reference_blob(copy.get()));
+    const HbBlob bytes(hb_face_reference_blob(copy.get()));
     unsigned length = 0;
     const char* data = hb_blob_get_data(bytes.get(), &length);
     return QByteArray(data, static_cast<qsizetype>(length));
 }
 
 QStringList MakeFamilies() {
-    QStringList families{kWholeFamily, QStringLiteral("DejaVu Sans")};
-    const std::optional<FaceFile> file = WholeFaceFile();
-    if (!file)
-        return families;
-    const QByteArray copy = CopyOfFace(*file);
+    QStringList families{kWholeFamily, kFallbackFamily};
+    const QByteArray& copy = ReportFaceCopy();
     if (copy.isEmpty())
         return families;
     const QString copyFamily = QStringView(kCopyFamily.data(), static_cast<qsizetype>(kCopyFamily.size())).toString();
@@ -152,6 +136,14 @@ QStringList MakeFamilies() {
 }
 
 }  // namespace
+
+const QByteArray& ReportFaceCopy() {
+    static const QByteArray copy = [] {
+        const std::optional<FaceFile> file = FindFaceFile(kWholeFamily);
+        return file ? CopyOfFace(*file) : QByteArray();
+    }();
+    return copy;
+}
 
 QStringList ReportFamilies() {
     static const QStringList families = MakeFamilies();

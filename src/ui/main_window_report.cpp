@@ -35,9 +35,9 @@ void MainWindow::exportReport() {
         this, QStringLiteral("导出试验报告"), {QStringLiteral("PDF 文件 (*.pdf)")}, QStringLiteral("pdf"), suggested);
     if (!chosen)
         return;
-    const QByteArray pdf = report::RenderReportPdf(report::CollectReportContent(book_), currentReportHeader());
+    const std::string pdf = report::RenderReportPdf(report::CollectReportContent(book_), currentReportHeader()).pdf;
     try {
-        WriteWholeFile(NativePath(*chosen), pdf.toStdString());
+        WriteWholeFile(NativePath(*chosen), pdf);
     } catch (const FileWriteError& error) {
         ShowDefaultErrorBox(dialogs_, this, FileWriteErrorText(error));
     }

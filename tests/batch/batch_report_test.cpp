@@ -61,8 +61,9 @@ struct FixtureCase {
 };
 
 // Every mode count: the page count, the result line's values, the fields given, the data file's
-// name, the record's report column, and the same text as the library's report of the workbook the
-// window evaluates from the same file (SOURCE_DATE_EPOCH set for both, so that the times agree).
+// name, the record's report column, and the same document, byte for byte, as the library's report
+// of the workbook the window evaluates from the same file (SOURCE_DATE_EPOCH set for both, so that
+// the times agree).
 TEST_F(BatchReport, EachCycleGivesTheWindowsReportBesideTheResultFile) {
     const FixtureCase cases[] = {
         {13, "import_13_crlf.txt", "import_13_crlf.report.pdf", 2},
@@ -104,11 +105,13 @@ TEST_F(BatchReport, EachCycleGivesTheWindowsReportBesideTheResultFile) {
         header.fields[static_cast<std::size_t>(report::ReportField::Remark)] = QString::fromUtf8("复检");
         header.dataFile = QString::fromUtf8(c.fixture);
         header.created = report::ReportTime();
-        const QByteArray windows =
-            report::RenderReportPdf(report::CollectReportContent(testing::EvaluatedBook(c.modes, c.fixture, "0.12")), header);
+        const std::string windows =
+            report::RenderReportPdf(report::CollectReportContent(testing::EvaluatedBook(c.modes, c.fixture, "0.12")), header)
+                .pdf;
         const fs::path windowsFile = folder() / "window.pdf";
-        WriteBytes(windowsFile, windows.toStdString());
+        WriteBytes(windowsFile, windows);
         EXPECT_EQ(text, Text(windowsFile));
+        EXPECT_TRUE(ReadBytes(report) == windows) << "the batch's report and the window's differ in their bytes";
     }
     qunsetenv("SOURCE_DATE_EPOCH");
 }

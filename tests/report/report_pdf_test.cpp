@@ -5,9 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QTimeZone>
 #include <QProcess>
 #include <QRawFont>
@@ -19,7 +16,7 @@
 #include "evaluated_book.h"
 #include "pdf_tools.h"
 #include "qt_text/gbk_text.h"
-#include "report/report_canvas.h"
+#include "report/painter_canvas.h"
 
 namespace emission::report {
 namespace {
@@ -98,10 +95,11 @@ TEST_P(ReportPdfTest, ReadsBackWithEveryNumberVerdictAndFieldAndDrawsBothCharts)
     const ReportHeader header = Header();
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    const RenderedReport report = RenderReportPdf(content, header);
     {
         QFile file(pdf);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(RenderReportPdf(content, header));
+        file.write(QByteArray::fromStdString(report.pdf));
     }
     EXPECT_LE(QFileInfo(pdf).size(), 100 * 1024);
 
@@ -132,20 +130,13 @@ TEST_P(ReportPdfTest, ReadsBackWithEveryNumberVerdictAndFieldAndDrawsBothCharts)
         EXPECT_TRUE(text.contains(field)) << field.toStdString();
 
     // The charts' page, rendered as a viewer shows it.
-    QProcess::execute(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                       QStringLiteral("-f"), QString::number(1), QStringLiteral("-l"), QString::number(1), pdf,
-                       folder.filePath(QStringLiteral("page"))});
+    testing::ToolOutput(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                         QStringLiteral("-f"), QString::number(1), QStringLiteral("-l"), QString::number(1), pdf,
+                         folder.filePath(QStringLiteral("page"))});
     const QImage page(folder.filePath(QStringLiteral("page.png")));
     ASSERT_FALSE(page.isNull());
-    // The layout of the first page is that of the first pages of every report: the charts are there.
-    const ReportLayout layout = [&] {
-        QPdfWriter probe(folder.filePath(QStringLiteral("probe.pdf")));
-        probe.setResolution(600);
-        probe.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
-                                        QPageLayout::Millimeter));
-        return PaintReport(probe, content, header);
-    }();
+    const ReportLayout& layout = report.layout;
     EXPECT_EQ(layout.pageCount, pages);
     EXPECT_EQ(layout.chartPage, 0);
     const QRect bars = PixelsOf(layout.contributionChart);
@@ -163,7 +154,7 @@ TEST_P(ReportPdfTest, ReadsBackWithEveryNumberVerdictAndFieldAndDrawsBothCharts)
 // reads back all the same.
 TEST_P(ReportPdfTest, EmbedsOneSmallFaceWhereTheFieldsAreAscii) {
     const auto [modes, fixture, pages] = GetParam();
-    const QRawFont face = QRawFont::fromFont(Canvas::font(8));
+    const QRawFont face = QRawFont::fromFont(PainterCanvas::font(TextStyle{8}));
     EXPECT_TRUE(face.supportsCharacter(u'工'));
     EXPECT_FALSE(face.supportsCharacter(u'王'));
     ReportHeader header = Header();
@@ -174,12 +165,48 @@ TEST_P(ReportPdfTest, EmbedsOneSmallFaceWhereTheFieldsAreAscii) {
     {
         QFile file(pdf);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(RenderReportPdf(CollectReportContent(EvaluatedBook(modes, fixture)), header));
+        file.write(QByteArray::fromStdString(RenderReportPdf(CollectReportContent(EvaluatedBook(modes, fixture)), header).pdf));
     }
     const QStringList fontLines = testing::ToolOutput(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(fontLines.size(), 2);
     EXPECT_EQ(fontLines.size() - 2, 1) << fontLines.join(u'\n').toStdString();
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("retest (intake air warm)")));
+}
+
+// Fields as an engineer may type or paste them: characters that only the whole face or only DejaVu
+// Sans has (beyond the Basic Multilingual Plane too), one that no face has, half a surrogate pair,
+// a tab, and a remark too long for its line, which is shortened in the middle.
+TEST(ReportPdfFields, ReadBackFromEveryFaceAndLongOnesShortenedInTheMiddle) {
+    ReportHeader header = Header();
+    const auto set = [&](ReportField field, const QString& value) { header.fields[static_cast<std::size_t>(field)] = value; };
+    set(ReportField::EngineModel, QStringLiteral("王牌 YC6"));                          // the whole face only
+    set(ReportField::EngineNumber, QStringLiteral("Nr. \U0001F600-7"));               // DejaVu Sans only
+    set(ReportField::Operator, QStringLiteral("A\u0378B") + QChar(0xD800) + QStringLiteral("C"));  // no face; half a pair
+    set(ReportField::Laboratory, QStringLiteral("Prüfstand\t3"));
+    set(ReportField::Remark, QStringLiteral("BEGIN-") + QString(300, u'x') + QStringLiteral("-END"));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(RenderReportPdf(CollectReportContent(EvaluatedBook(5, "import_5.txt")), header).pdf));
+    }
+    const QString text = PdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("王牌 YC6"), QStringLiteral("Nr. \U0001F600-7"), QStringLiteral("Prüfstand 3"),
+          QStringLiteral("BEGIN-xxx"), QStringLiteral("xxx-END")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    // What no face has is an empty box that copies as nothing (the reader may read a gap); half a
+    // pair is the replacement character.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("A ?B\uFFFDC")))) << text.toStdString();
+    // The remark: its beginning and end around "…", within the page.
+    const QRegularExpressionMatch remark =
+        QRegularExpression(QStringLiteral("BEGIN-(x+)…(x+)-END")).match(text);
+    ASSERT_TRUE(remark.hasMatch()) << text.toStdString();
+    EXPECT_LT(remark.captured(1).size() + remark.captured(2).size(), 100);
+    EXPECT_LE(std::abs(remark.captured(1).size() - remark.captured(2).size()), 1);
+    const QStringList fonts = testing::ToolOutput(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(fonts.size() - 2, 3) << fonts.join(u'\n').toStdString();  // the copy, the whole face, DejaVu Sans
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycles, ReportPdfTest,

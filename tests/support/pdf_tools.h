@@ -9,12 +9,15 @@
 
 namespace emission::testing {
 
-// What a command-line tool prints for the arguments; a failure of the tool fails the test.
+// What a command-line tool prints for the arguments; a failure of the tool, or any complaint it
+// makes (poppler's tools report a damaged file on standard error and go on), fails the test.
 inline QString ToolOutput(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    const QByteArray complaints = process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << complaints.toStdString();
+    EXPECT_TRUE(complaints.isEmpty()) << program.toStdString() << ": " << complaints.toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
