@@ -73,8 +73,9 @@ void AddReportOptions(CLI::App& app, BatchOptions& options, std::vector<std::str
     CLI::Option* report = app.add_flag(
         "--report", options.report,
         "also write a printable test report, <name>.report.pdf, beside each result file, with the same "
-        "care: written whole and put in place with the result file, or neither written; the record "
-        "gains its name (CSV column \"report\", JSON \"report\"); no display needed");
+        "care: written whole and put in place with the result file, or neither written (where one is "
+        "in place when the other fails, the failed file's message says so); the record gains its name "
+        "(CSV column \"report\", JSON \"report\"); no display needed");
     app.add_option("--report-field", fieldTexts,
                    "identification field of every report, repeatable; NAME is one of " + FieldNameList() +
                        "; VALUE as the locale gives it (UTF-8)")

@@ -1,28 +1,55 @@
 #include "batch/commit_group.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace emission::batch {
 
 namespace {
 
 // Flushes and puts in place the files of these records (result files and test reports, in one
-// commit), then hands the records on in order.
+// commit), then hands the records on in order. A record whose file fails fails; where its other
+// file is in place all the same (put there by this commit, or rewritten in place before), its
+// message says so.
 void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& deliver) {
+    struct Committed {
+        std::size_t record;
+        bool isReport;
+    };
     std::vector<PendingLinesFile> files;
-    std::vector<std::size_t> recordOfFile;
+    std::vector<Committed> committed;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        for (std::optional<PendingLinesFile>* file : {&records[i].second.resultFile, &records[i].second.reportFile}) {
+        FileRecord& record = records[i].second;
+        for (std::optional<PendingLinesFile>* file : {&record.resultFile, &record.reportFile}) {
             if (*file) {
                 files.push_back(std::move(**file));
-                recordOfFile.push_back(i);
+                committed.push_back({i, file == &record.reportFile});
                 file->reset();
             }
         }
     }
+    // By record: the first failure's message, and which of its files failed.
+    struct Failure {
+        std::string message;
+        bool result = false, report = false;
+    };
+    std::vector<std::optional<Failure>> failures(records.size());
     CommitLinesFiles(files, [&](std::size_t file, const FileWriteError& error) {
-        records[recordOfFile[file]].second = FailedRecord(FileStatus::ExportFailed, error.what());
+        std::optional<Failure>& failure = failures[committed[file].record];
+        if (!failure)
+            failure = Failure{error.what()};
+        (committed[file].isReport ? failure->report : failure->result) = true;
     });
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!failures[i])
+            continue;
+        const bool withReport = !records[i].second.reportName.empty();
+        std::string message = std::move(failures[i]->message);
+        if (withReport && failures[i]->result != failures[i]->report)
+            message += failures[i]->report ? kResultWrittenNote : kReportWrittenNote;
+        records[i].second = FailedRecord(FileStatus::ExportFailed, std::move(message));
+    }
     for (const auto& [item, record] : records)
         deliver(item, record);
 }

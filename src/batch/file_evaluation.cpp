@@ -124,15 +124,25 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
                 if (report.empty())
                     return FailedRecord(FileStatus::ExportFailed, "the test report could not be drawn");
             }
-            BuildExportLines(book_, exportLines_);
-            const fs::path target = ResultFilePath(input, settings_);
-            record.resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
-                                                           : PrepareNewLinesFile(target, exportLines_);
+            // The report before the result: a result file rewritten in place is written at once,
+            // so a report that cannot be prepared then finds it untouched.
+            bool reportWritten = false;
             if (settings_.renderReport) {
                 const fs::path reportTarget = ReportTargetPath(input, settings_);
                 record.reportFile = existing_.mayExist(reportTarget) ? PrepareWholeFile(reportTarget, report)
                                                                      : PrepareNewWholeFile(reportTarget, report);
+                reportWritten = !record.reportFile;
                 record.reportName = ReportFilePath(input, settings_).string();
+            }
+            BuildExportLines(book_, exportLines_);
+            const fs::path target = ResultFilePath(input, settings_);
+            try {
+                record.resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
+                                                               : PrepareNewLinesFile(target, exportLines_);
+            } catch (const FileError& error) {
+                // A report rewritten in place already stays: the record says so.
+                return FailedRecord(FileStatus::ExportFailed,
+                                    reportWritten ? error.what() + std::string(kReportWrittenNote) : error.what());
             }
         } catch (const FileError& error) {  // naming the file and the reason
             return FailedRecord(FileStatus::ExportFailed, error.what());

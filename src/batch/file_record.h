@@ -33,6 +33,11 @@ struct FileRecord {
 // A file whose evaluation failed at the given step, with the failure's message.
 FileRecord FailedRecord(FileStatus status, std::string message);
 
+// What a failed file's message adds where one of its two files, the result file and the test
+// report, is in place all the same: the other failed after it had been written.
+inline constexpr std::string_view kResultWrittenNote = "; its result file was written all the same";
+inline constexpr std::string_view kReportWrittenNote = "; its test report was written all the same";
+
 inline constexpr std::array<std::string_view, 4> kQuantityNames{"CO", "HC", "NOx", "PM"};
 
 // Names of the statuses and verdicts as the records write them.

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -142,6 +144,65 @@ TEST_F(BatchReport, AFailingFileGetsNoReport) {
         }
     }
     EXPECT_EQ(failed, 3u) << run.out;
+}
+
+// Where one of a file's two files fails after the other has been written, the record fails and
+// says that the other is in place: a file rewritten in place (it has a second name) is written when
+// it is prepared, the others at the commit. The report is prepared first, so that a report that
+// cannot be written leaves a result that would be rewritten in place untouched.
+TEST_F(BatchReport, WhereOneOfItsTwoFilesFailsTheRecordSaysWhetherTheOtherIsInPlace) {
+    const bool canInject = ::access("/usr/bin/strace", X_OK) == 0;
+    const std::string resultNote = "; its result file was written all the same";
+    const std::string reportNote = "; its test report was written all the same";
+    const struct Case {
+        const char* name;
+        bool resultHasSecondName, reportHasSecondName;
+        const char* folderInPlaceOf;  // "result" or "report": that file's name is taken by a folder
+        const char* refusedAtCommit;  // "result" or "report": its link or rename is refused
+        const char* expectedReason;
+        std::string expectedNote;
+    } cases[] = {
+        {"report cannot be prepared", true, false, "report", "", "Is a directory", ""},
+        {"result cannot be prepared", false, true, "result", "", "Is a directory", reportNote},
+        {"report refused at the commit", false, false, "", "report", "Permission denied", resultNote},
+        {"result refused at the commit", false, false, "", "result", "Permission denied", reportNote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.refusedAtCommit != '\0' && !canInject)
+            continue;
+        const fs::path work = folder() / c.name;
+        fs::create_directories(work);
+        fs::copy_file(DataFile("import_8.txt"), work / "d.txt");
+        const fs::path result = work / "d.result.txt", report = work / "d.report.pdf";
+        for (const auto& [file, secondName] : {std::pair(result, c.resultHasSecondName), std::pair(report, c.reportHasSecondName)})
+            if (secondName) {
+                WriteBytes(file, "old");
+                fs::create_hard_link(file, work / (file.filename().string() + ".link"));
+            }
+        if (*c.folderInPlaceOf != '\0')
+            fs::create_directories((std::string(c.folderInPlaceOf) == "result" ? result : report) / "inside");
+        std::vector<std::string> launcher;
+        if (*c.refusedAtCommit != '\0')
+            launcher = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P",
+                        (std::string(c.refusedAtCommit) == "result" ? result : report).string(),
+                        "-e", "inject=linkat,rename,renameat,renameat2:error=EACCES"};
+        const BatchRun run =
+            RunBatchProgram(work, {"--cycle", "8", "--report", "--format", "jsonl", (work / "d.txt").string()}, {}, {}, launcher);
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_NE(run.out.find("\"status\":\"export failed\""), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(std::string(c.expectedReason) + c.expectedNote + "\""), std::string::npos) << run.out;
+        // What the note says is in place is; the rest is as it was.
+        const bool resultWritten = c.expectedNote == resultNote, reportWritten = c.expectedNote == reportNote;
+        if (fs::is_regular_file(result))
+            EXPECT_EQ(ReadBytes(result).substr(0, 4) != "old", resultWritten) << ReadBytes(result).substr(0, 40);
+        else
+            EXPECT_FALSE(resultWritten);
+        if (fs::is_regular_file(report))
+            EXPECT_EQ(ReadBytes(report).substr(0, 5) == "%PDF-", reportWritten);
+        else
+            EXPECT_FALSE(reportWritten);
+    }
 }
 
 // With SOURCE_DATE_EPOCH a second run over the same folder replaces the reports with the same
