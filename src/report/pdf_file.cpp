@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,12 @@
 namespace emission::report {
 
 void AppendPdfNumber(std::string& out, double value) {
-    // Thousandths, rounded; a value that rounds to zero is written "0", never "-0".
+    // Thousandths, rounded; a value that rounds to zero is written "0", never "-0". What a chart
+    // computes from extreme cell values may be out of all range or no number at all: a reader
+    // takes it as the nearest of ±10⁹, or as 0.
+    if (std::isnan(value))
+        value = 0;
+    value = std::clamp(value, -kPdfNumberLimit, kPdfNumberLimit);
     const long long thousandths = std::llround(value * 1000);
     char digits[32];
     const unsigned long long magnitude = thousandths < 0 ? 0ULL - static_cast<unsigned long long>(thousandths)

@@ -7,7 +7,9 @@
 namespace emission::report {
 
 // Appends a number as PDF operands are written: fixed point with up to three decimals, no
-// trailing zeros, no exponent ("12.5", "-0.125", "3").
+// trailing zeros, no exponent ("12.5", "-0.125", "3"); beyond ±kPdfNumberLimit the limit, and 0
+// for no number.
+inline constexpr double kPdfNumberLimit = 1e9;
 void AppendPdfNumber(std::string& out, double value);
 
 // Appends the value's lowest `digits` hexadecimal digits, capitals, the highest first.

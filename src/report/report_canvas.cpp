@@ -1,6 +1,15 @@
 #include "report/report_canvas.h"
 
+#include <algorithm>
+
 namespace emission::report {
+
+TextStyle Canvas::fitted(const TextStyle& style, const QString& text, double width) {
+    const double natural = textWidth(style, text);
+    if (natural <= width)
+        return style;
+    return {std::max(style.points * width / natural, style.points / 2), style.bold};
+}
 
 QString Canvas::elided(const TextStyle& style, const QString& text, double width) {
     if (textWidth(style, text) <= width)

@@ -32,6 +32,9 @@ public:
     // The text where it fits the width; otherwise its beginning and end around "…", as much of
     // both as fits.
     QString elided(const TextStyle& style, const QString& text, double width);
+    // The style made smaller where the text would be wider than `width`, so that a number that
+    // must stand whole fits its place; no smaller than half its size.
+    TextStyle fitted(const TextStyle& style, const QString& text, double width);
 
     // A line of text in a box, placed by `flags` (Qt::AlignLeft, AlignRight or AlignHCenter, and
     // AlignVCenter); it may stand out of the box.

@@ -127,8 +127,12 @@ void DrawGasBar(Canvas& canvas, const QRectF& group, const GasContributions& gas
         canvas.box(text, Qt::white);
         canvas.text(text, Qt::AlignLeft | Qt::AlignVCenter, label.text, small);
     }
-    canvas.text(QRectF(barLeft - 4, y(std::max(positive, 0.0)) - 3.2, barWidth + 8, 3), Qt::AlignCenter,
-                DecodeGbk(result.valueText), TextStyle{kSmallFont, true});
+    // The value above the bar, centred on it, as wide as the room left of the bar allows on both
+    // sides.
+    const QString value = DecodeGbk(result.valueText);
+    const double room = 2 * (barLeft + barWidth / 2 - group.x()) - 1;
+    canvas.text(QRectF(barLeft - 4, y(std::max(positive, 0.0)) - 3.2, barWidth + 8, 3), Qt::AlignCenter, value,
+                canvas.fitted(TextStyle{kSmallFont, true}, value, room));
 }
 
 }  // namespace

@@ -233,7 +233,9 @@ Block ResultBlock(const ReportContent& content, double left, double width) {
                         return QRectF(column(c) + kCellPadding, y, column(c + 1) - column(c) - kCellPadding, kInfoRow);
                     };
                     canvas.text(cell(0), Qt::AlignLeft | Qt::AlignVCenter, QuantityName(result.quantity), bold);
-                    canvas.text(cell(1), Qt::AlignLeft | Qt::AlignVCenter, DecodeGbk(result.valueText), font);
+                    const QString value = DecodeGbk(result.valueText);
+                    canvas.text(cell(1), Qt::AlignLeft | Qt::AlignVCenter, value,
+                                canvas.fitted(font, value, cell(1).width()));
                     canvas.text(cell(2), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("≤ ") + Latin(result.limitText), font);
                     const QString verdict = !result.exceeds   ? QStringLiteral("不是数值")
                                             : *result.exceeds ? QStringLiteral("超标")
