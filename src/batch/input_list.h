@@ -22,6 +22,11 @@ public:
     std::filesystem::path path(std::size_t index) const;
     // The folder arguments that were listed, as given.
     std::vector<std::filesystem::path> listedFolders() const { return {folders_.begin() + 1, folders_.end()}; }
+    // The listed folder the file was found in (from 1, in the order of listedFolders), or 0 for a
+    // file named on the command line; and its name there (for a file named, the argument).
+    std::uint32_t folderOf(std::size_t index) const { return entries_[index].folder; }
+    std::string_view nameOf(std::size_t index) const { return name(entries_[index]); }
+    std::size_t folderCount() const { return folders_.size(); }  // with the 0 of the files named
 
 private:
     struct Entry {

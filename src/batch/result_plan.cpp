@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -9,11 +11,24 @@ namespace emission::batch {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The name of the result file of a file named `name` in a listed folder, as ResultFilePath gives it.
+std::string ResultFileName(std::string_view name) {
+    if (name.ends_with(".txt"))
+        name.remove_suffix(4);
+    std::string file(name);
+    file += ".result.txt";
+    return file;
+}
+
+}  // namespace
+
 ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settings) : inputs_(inputs) {
     std::unordered_map<std::string, fs::path> realFolders;  // a folder as written -> with its links followed
     // An input's result file with its folder's links followed; the first time a folder is met, it
     // joins the folders.
-    const auto resultFileOf = [&](std::size_t input) {
+    const auto resultFileWorkedOut = [&](std::size_t input) {
         const fs::path result = ResultFilePath(inputs.path(input), settings);
         const std::string written = result.parent_path().string();
         auto folder = realFolders.find(written);
@@ -26,6 +41,19 @@ ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settin
             folders_.push_back(real);
         }
         return (folder->second / result.filename()).string();
+    };
+    // The files listed from one folder share their result folder: the text before the result
+    // file's name is worked out once, from the first of them, and the others' result files are
+    // that text and their names, without the path operations for each.
+    std::vector<std::optional<std::string>> folderText(inputs.folderCount());
+    const auto resultFileOf = [&](std::size_t input) {
+        const std::uint32_t listed = inputs.folderOf(input);
+        if (listed != 0 && folderText[listed])
+            return *folderText[listed] + ResultFileName(inputs.nameOf(input));
+        std::string file = resultFileWorkedOut(input);
+        if (const std::string name = ResultFileName(inputs.nameOf(input)); listed != 0 && file.ends_with(name))
+            folderText[listed] = file.substr(0, file.size() - name.size());
+        return file;
     };
 
     // The result files are kept as hashes only, so that the plan's memory stays small however
