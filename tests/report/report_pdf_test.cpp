@@ -11,12 +11,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <array>
 #include <vector>
 
 #include "evaluated_book.h"
 #include "pdf_tools.h"
 #include "qt_text/gbk_text.h"
 #include "report/painter_canvas.h"
+#include "split_mix.h"
 
 namespace emission::report {
 namespace {
@@ -207,6 +209,49 @@ TEST(ReportPdfFields, ReadBackFromEveryFaceAndLongOnesShortenedInTheMiddle) {
     EXPECT_LE(std::abs(remark.captured(1).size() - remark.captured(2).size()), 1);
     const QStringList fonts = testing::ToolOutput(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(fonts.size() - 2, 3) << fonts.join(u'\n').toStdString();  // the copy, the whole face, DejaVu Sans
+}
+
+// Fields of random UTF-16 code units, lone surrogate halves, control and private-use characters
+// and characters beyond the Basic Multilingual Plane among them, at any length: every document
+// is whole, and a reader's tools read every fourth without a complaint.
+TEST(ReportPdfFields, AnyFieldTextsGiveADocumentThatReadsBack) {
+    SplitMix64 random(20261218);
+    const auto randomText = [&] {
+        QString text;
+        const auto length = static_cast<int>(random.Next() % 400);
+        while (text.size() < length) {
+            switch (random.Next() % 6) {
+            case 0: text += QChar(static_cast<char16_t>(0x20 + random.Next() % 0x5F)); break;        // ASCII
+            case 1: text += QChar(static_cast<char16_t>(0x4E00 + random.Next() % 0x5200)); break;    // CJK
+            case 2: text += QChar(static_cast<char16_t>(0xD800 + random.Next() % 0x800)); break;     // half a pair
+            case 3: text += QChar(static_cast<char16_t>(random.Next() % 0x20)); break;               // controls
+            case 4: text += QChar(static_cast<char16_t>(random.Next() % 0x10000)); break;            // anything
+            default: text += QString::fromUcs4(std::array{static_cast<char32_t>(0x10000 + random.Next() % 0xF0000)}.data(), 1);
+            }
+        }
+        return text;
+    };
+    const ReportContent content = CollectReportContent(EvaluatedBook(8, "import_8.txt"));
+    QTemporaryDir folder;
+    for (int document = 0; document < 40; ++document) {
+        ReportHeader header = Header();
+        for (QString& field : header.fields)
+            field = randomText();
+        header.dataFile = randomText();
+        const std::string pdf = RenderReportPdf(content, header).pdf;
+        ASSERT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u) << document;
+        ASSERT_TRUE(pdf.ends_with("%%EOF\n")) << document;
+        if (document % 4 != 0)
+            continue;
+        const QString file = folder.filePath(QStringLiteral("random%1.pdf").arg(document));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(pdf));
+        }
+        EXPECT_EQ(PdfPageCount(file), 1) << document;
+        EXPECT_TRUE(PdfText(file).contains(QStringLiteral("压燃式发动机排放试验报告"))) << document;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycles, ReportPdfTest,
