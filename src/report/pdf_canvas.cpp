@@ -1,6 +1,8 @@
 #include "report/pdf_canvas.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "report/pdf_file.h"
@@ -16,6 +18,54 @@ constexpr double kBoldStroke = 0.025;  // of the text's size: the outline that m
 constexpr double kCircleHandle = 0.5522847498;
 
 double Size(const TextStyle& style) { return style.points / kPointsPerMm; }
+
+std::string Reference(int object) { return std::to_string(object) + " 0 R"; }
+
+// Writes the objects of a face's glyphs as a composite font (the font, its descendant, the
+// descriptor, the embedded subset, the code-to-glyph map and the ToUnicode map) and returns the
+// composite font's object.
+int WriteFont(PdfFile& file, const PdfFace& face, const std::map<unsigned, char32_t>& glyphs) {
+    const std::shared_ptr<const EmbeddedFont> font = EmbedFont(face, glyphs);
+    const int composite = file.reserve(), descendant = file.reserve(), descriptor = file.reserve(),
+              fontFile = file.reserve(), codeMap = file.reserve(), toUnicode = file.reserve();
+    file.object(composite, "<< /Type /Font /Subtype /Type0 /BaseFont /" + font->baseFont +
+                               " /Encoding /Identity-H /DescendantFonts [" + Reference(descendant) + "] /ToUnicode " +
+                               Reference(toUnicode) + " >>");
+    file.object(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font->baseFont +
+                                " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                                " /FontDescriptor " + Reference(descriptor) + " /W " + font->widths +
+                                " /CIDToGIDMap " + Reference(codeMap) + " >>");
+    std::string text = "<< /Type /FontDescriptor /FontName /" + font->baseFont + " /Flags 4 /FontBBox [";
+    for (const double value : face.boundingBox()) {
+        AppendPdfNumber(text, value * 1000);
+        text += ' ';
+    }
+    text += "] /ItalicAngle 0 /Ascent ";
+    AppendPdfNumber(text, face.ascent() * 1000);
+    text += " /Descent ";
+    AppendPdfNumber(text, -face.descent() * 1000);
+    text += " /CapHeight ";
+    AppendPdfNumber(text, face.capHeight() * 1000);
+    text += " /StemV 80 /FontFile2 " + Reference(fontFile) + " >>";
+    file.object(descriptor, text);
+    file.stream(fontFile, "/Length1 " + std::to_string(font->fontFileLength) + " /Filter /FlateDecode", font->fontFile);
+    file.stream(codeMap, "/Filter /FlateDecode", font->codeToGlyphMap);
+    file.stream(toUnicode, "/Filter /FlateDecode", font->toUnicode);
+    return composite;
+}
+
+// The document's title, its maker and the time it was made (with the time's offset from UTC).
+std::string InformationDictionary(const QString& title, const QDateTime& created) {
+    const int offset = created.offsetFromUtc();
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', std::abs(offset) / 3600,
+                  std::abs(offset) / 60 % 60);
+    return "<< /Title " +
+           PdfTextString(std::u16string_view(reinterpret_cast<const char16_t*>(title.utf16()),
+                                             static_cast<std::size_t>(title.size()))) +
+           " /Creator (emission-calculator) /Producer (emission-calculator) /CreationDate (D:" +
+           created.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + zone + ") >>";
+}
 
 }  // namespace
 
@@ -270,45 +320,13 @@ std::string PdfCanvas::finish(const QString& title, const QDateTime& created) {
     const int catalog = file.reserve(), pageTree = file.reserve(), resources = file.reserve();
 
     std::string fontEntries, shadingEntries;
-    for (std::size_t face = 0; face < faces_.size(); ++face) {
-        if (used_[face].empty())
-            continue;
-        const std::shared_ptr<const EmbeddedFont> font = EmbedFont(*faces_[face], used_[face]);
-        const PdfFace& metrics = *faces_[face];
-        const int composite = file.reserve(), descendant = file.reserve(), descriptor = file.reserve(),
-                  fontFile = file.reserve(), codeMap = file.reserve(), toUnicode = file.reserve();
-        const auto ref = [](int object) { return std::to_string(object) + " 0 R"; };
-        file.object(composite, "<< /Type /Font /Subtype /Type0 /BaseFont /" + font->baseFont +
-                                   " /Encoding /Identity-H /DescendantFonts [" + ref(descendant) +
-                                   "] /ToUnicode " + ref(toUnicode) + " >>");
-        file.object(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font->baseFont +
-                                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                                    " /FontDescriptor " + ref(descriptor) + " /W " + font->widths +
-                                    " /CIDToGIDMap " + ref(codeMap) + " >>");
-        std::string box;
-        for (const double value : metrics.boundingBox()) {
-            AppendPdfNumber(box, value * 1000);
-            box += ' ';
-        }
-        std::string descriptorText = "<< /Type /FontDescriptor /FontName /" + font->baseFont +
-                                     " /Flags 4 /FontBBox [" + box + "] /ItalicAngle 0 /Ascent ";
-        AppendPdfNumber(descriptorText, metrics.ascent() * 1000);
-        descriptorText += " /Descent ";
-        AppendPdfNumber(descriptorText, -metrics.descent() * 1000);
-        descriptorText += " /CapHeight ";
-        AppendPdfNumber(descriptorText, metrics.capHeight() * 1000);
-        descriptorText += " /StemV 80 /FontFile2 " + ref(fontFile) + " >>";
-        file.object(descriptor, descriptorText);
-        file.stream(fontFile, "/Length1 " + std::to_string(font->fontFileLength) + " /Filter /FlateDecode",
-                    font->fontFile);
-        file.stream(codeMap, "/Filter /FlateDecode", font->codeToGlyphMap);
-        file.stream(toUnicode, "/Filter /FlateDecode", font->toUnicode);
-        fontEntries += "/F" + std::to_string(face) + ' ' + ref(composite) + ' ';
-    }
+    for (std::size_t face = 0; face < faces_.size(); ++face)
+        if (!used_[face].empty())
+            fontEntries += "/F" + std::to_string(face) + ' ' + Reference(WriteFont(file, *faces_[face], used_[face])) + ' ';
     for (std::size_t i = 0; i < shadings_.size(); ++i) {
         const int shading = file.reserve();
         file.object(shading, shadings_[i]);
-        shadingEntries += "/Sh" + std::to_string(i) + ' ' + std::to_string(shading) + " 0 R ";
+        shadingEntries += "/Sh" + std::to_string(i) + ' ' + Reference(shading) + ' ';
     }
     file.object(resources, "<< /Font << " + fontEntries + ">> /Shading << " + shadingEntries + ">> >>");
 
@@ -320,23 +338,15 @@ std::string PdfCanvas::finish(const QString& title, const QDateTime& created) {
     std::string kids;
     for (const std::string& content : pages_) {
         const int page = file.reserve(), stream = file.reserve();
-        file.object(page, "<< /Type /Page /Parent " + std::to_string(pageTree) + " 0 R /MediaBox " + mediaBox +
-                              " /Resources " + std::to_string(resources) + " 0 R /Contents " +
-                              std::to_string(stream) + " 0 R >>");
+        file.object(page, "<< /Type /Page /Parent " + Reference(pageTree) + " /MediaBox " + mediaBox + " /Resources " +
+                              Reference(resources) + " /Contents " + Reference(stream) + " >>");
         file.stream(stream, "/Filter /FlateDecode", Deflate(content));
-        kids += std::to_string(page) + " 0 R ";
+        kids += Reference(page) + ' ';
     }
     file.object(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>");
-    file.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(pageTree) + " 0 R >>");
-
-    const int offset = created.offsetFromUtc();
-    char zone[16];
-    std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', std::abs(offset) / 3600,
-                  std::abs(offset) / 60 % 60);
+    file.object(catalog, "<< /Type /Catalog /Pages " + Reference(pageTree) + " >>");
     const int information = file.reserve();
-    file.object(information, "<< /Title " + PdfTextString(std::u16string_view(reinterpret_cast<const char16_t*>(title.utf16()), static_cast<std::size_t>(title.size()))) +
-                                 " /Creator (emission-calculator) /Producer (emission-calculator) /CreationDate (D:" +
-                                 created.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + zone + ") >>");
+    file.object(information, InformationDictionary(title, created));
     return file.finish(catalog, information);
 }
 

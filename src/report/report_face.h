@@ -29,10 +29,10 @@ const QByteArray& ReportFaceCopy();
 
 // The families the report draws with on a painter, the first preferred: the copy (added to Qt's
 // font database under a family of its own), then the whole face, then DejaVu Sans. The copy is
-// there because Qt's PDF writer, for each face it embeds, looks up every code point of the Basic
-// Multilingual Plane and searches the document's glyphs for each one the face maps, which for
-// the whole face (some 40,000 characters) took a third of the time of a report. A character
-// beyond the copy comes from the whole face.
+// there because Qt's PDF engine (behind a printer that prints to a file), for each face it
+// embeds, looks up every code point of the Basic Multilingual Plane and searches the document's
+// glyphs for each one the face maps, which for the whole face (some 40,000 characters) took a
+// third of the time of a report. A character beyond the copy comes from the whole face.
 //
 // The first call adds the copy to Qt's font database: make it on the application's thread before
 // reports are drawn on others. Without the whole face or where the copy cannot be made, the list
