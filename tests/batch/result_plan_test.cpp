@@ -81,28 +81,14 @@ TEST_F(ResultPlanTest, ThreeInputsOfOneResultFileAmongManyNameTheFirst) {
     }
 }
 
-// Files found by listing folders: the same file listed through a folder and through a symbolic
-// link to it, and named on the command line as well; and two listed folders with one output
-// folder. Each clash names the other input and the result file as its folder's links resolve.
+// Files found by listing folders: two listed folders with one output folder; and, where symbolic
+// links can be made, the same file listed through a folder and through a link to it, and named on
+// the command line as well. Each clash names the other input and the result file as its folder's
+// links resolve.
 TEST_F(ResultPlanTest, ListedFoldersClashThroughLinksNamedFilesAndOneOutputFolder) {
     for (const char* name : {"d/r.txt", "d/s.txt", "e/r.txt", "e/t.txt"}) {
         fs::create_directories((folder() / name).parent_path());
         WriteBytes(folder() / name, "");
-    }
-    fs::create_directory_symlink(folder() / "d", folder() / "link");
-    const fs::path realResult = fs::canonical(folder() / "d") / "r.result.txt";
-    {
-        // d: r.txt, s.txt; link: r.txt, s.txt; then d/r.txt named.
-        const InputList inputs({(folder() / "d").string(), (folder() / "link").string(), (folder() / "d/r.txt").string()});
-        ASSERT_EQ(inputs.size(), 5u);
-        const ResultPlan plan(inputs, Settings());
-        EXPECT_TRUE(Names(plan.clash(0), inputs.path(2))) << plan.clash(0);  // d/r.txt, link/r.txt
-        EXPECT_TRUE(Names(plan.clash(2), inputs.path(0))) << plan.clash(2);
-        // The named d/r.txt is the listed one named again.
-        EXPECT_NE(plan.clash(4).find("named more than once"), std::string::npos) << plan.clash(4);
-        EXPECT_TRUE(Names(plan.clash(0), realResult)) << plan.clash(0);
-        EXPECT_TRUE(Names(plan.clash(1), inputs.path(3))) << plan.clash(1);  // d/s.txt, link/s.txt
-        EXPECT_TRUE(Names(plan.clash(3), inputs.path(1))) << plan.clash(3);
     }
     {
         EvaluationSettings settings = Settings();
@@ -116,6 +102,21 @@ TEST_F(ResultPlanTest, ListedFoldersClashThroughLinksNamedFilesAndOneOutputFolde
         EXPECT_EQ(plan.clash(1), "");
         EXPECT_EQ(plan.clash(3), "");
     }
+    std::error_code noLinks;
+    fs::create_directory_symlink(folder() / "d", folder() / "link", noLinks);
+    if (noLinks)
+        GTEST_SKIP() << "no symbolic links here: " << noLinks.message();
+    // d: r.txt, s.txt; link: r.txt, s.txt; then d/r.txt named.
+    const InputList inputs({(folder() / "d").string(), (folder() / "link").string(), (folder() / "d/r.txt").string()});
+    ASSERT_EQ(inputs.size(), 5u);
+    const ResultPlan plan(inputs, Settings());
+    EXPECT_TRUE(Names(plan.clash(0), inputs.path(2))) << plan.clash(0);  // d/r.txt, link/r.txt
+    EXPECT_TRUE(Names(plan.clash(2), inputs.path(0))) << plan.clash(2);
+    EXPECT_TRUE(Names(plan.clash(0), fs::canonical(folder() / "d") / "r.result.txt")) << plan.clash(0);
+    // The named d/r.txt is the listed one named again.
+    EXPECT_NE(plan.clash(4).find("named more than once"), std::string::npos) << plan.clash(4);
+    EXPECT_TRUE(Names(plan.clash(1), inputs.path(3))) << plan.clash(1);  // d/s.txt, link/s.txt
+    EXPECT_TRUE(Names(plan.clash(3), inputs.path(1))) << plan.clash(3);
 }
 
 }  // namespace
