@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -98,9 +99,25 @@ std::string PdfFile::finish(int catalog, int information) {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         bytes_ += line;
     }
+    // The file's identifier, which readers use to tell files apart: worked out from its contents, so
+    // that the same document gives the same bytes.
+    // 16 bytes: a 64-bit FNV-1a hash of the bytes, and that hash mixed once more.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : bytes_)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+    std::uint64_t mixed = hash + 0x9e3779b97f4a7c15ULL;
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
+    mixed ^= mixed >> 31;
+    std::string identifier = "<";
+    for (const std::uint64_t half : {hash, mixed}) {
+        AppendHex(identifier, static_cast<unsigned>(half >> 32), 8);
+        AppendHex(identifier, static_cast<unsigned>(half), 8);
+    }
+    identifier += ">";
     bytes_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(catalog) +
-              " 0 R /Info " + std::to_string(information) + " 0 R >>\nstartxref\n" + std::to_string(table) +
-              "\n%%EOF\n";
+              " 0 R /Info " + std::to_string(information) + " 0 R /ID [" + identifier + ' ' + identifier +
+              "] >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
     return std::move(bytes_);
 }
 

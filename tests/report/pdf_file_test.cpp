@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -54,7 +55,9 @@ TEST(PdfFile, TheCrossReferenceTablePointsAtEveryObject) {
         EXPECT_EQ(pdf.compare(offset, std::to_string(object).size() + 6, std::to_string(object) + " 0 obj"), 0)
             << object;
     }
-    EXPECT_NE(pdf.find("trailer\n<< /Size 5 /Root 1 0 R /Info 3 0 R >>"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(pdf, std::regex("trailer\n<< /Size 5 /Root 1 0 R /Info 3 0 R "
+                                                  "/ID \\[<([0-9A-F]{32})> <\\1>\\] >>\nstartxref\n")))
+        << pdf.substr(pdf.find("trailer"));
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
 }
 
