@@ -70,7 +70,7 @@ fi
 # The window tests that start a probe program through QProcess, and the report tests, which read
 # the PDFs back with poppler's tools through QProcess: Qt 6.4 starts a process with
 # clone(CLONE_PIDFD), which qemu-user 7.2 refuses, so they cannot run under it.
-qprocess_tests='^(DialogLanguage|ScaledScreen|BatchReport|ReportCommands|Cycles/ReportPdfTest|ReportPdfFields)\.'
+qprocess_tests='^(DialogLanguage|ScaledScreen|BatchReport|ReportCommands|Cycles/ReportPdfTest|ReportPdfFields|ReportPdfResult)\.'
 # The batch tests that run the program under a limit on processes or virtual memory: qemu-user
 # starts threads of its own and reserves address space before the program runs, so under these
 # limits the emulator itself cannot start.

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <new>
+#include <string_view>
 
 #include "batch/failure_reason.h"
 
@@ -55,16 +56,26 @@ FileRecord Assess(const Workbook& book) {
 
 namespace {
 
-// Where an input's output files go, and their common start: the input's name without ".txt".
+// The common start of an input's output files' names: the input's name without ".txt".
+std::string_view OutputName(std::string_view inputName) {
+    if (inputName.ends_with(".txt"))
+        inputName.remove_suffix(4);
+    return inputName;
+}
+
+// Where an input's output files go, and their common start.
 fs::path OutputStem(const fs::path& input, const EvaluationSettings& settings) {
-    std::string name = input.filename().string();
-    if (name.ends_with(".txt"))
-        name.resize(name.size() - 4);
     const fs::path folder = settings.outFolder ? *settings.outFolder : input.parent_path();
-    return folder / name;
+    return folder / OutputName(input.filename().string());
 }
 
 }  // namespace
+
+std::string ResultFileName(std::string_view inputName) {
+    std::string name(OutputName(inputName));
+    name += ".result.txt";
+    return name;
+}
 
 fs::path ResultFilePath(const fs::path& input, const EvaluationSettings& settings) {
     fs::path stem = OutputStem(input, settings);
@@ -117,6 +128,7 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
         if (record.status != FileStatus::Ok)
             return record;
         step = FileStatus::ExportFailed;
+        bool reportWritten = false;  // rewritten in place already: it stays, whatever follows
         try {
             std::string report;
             if (settings_.renderReport) {
@@ -126,7 +138,6 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
             }
             // The report before the result: a result file rewritten in place is written at once,
             // so a report that cannot be prepared then finds it untouched.
-            bool reportWritten = false;
             if (settings_.renderReport) {
                 const fs::path reportTarget = ReportTargetPath(input, settings_);
                 record.reportFile = existing_.mayExist(reportTarget) ? PrepareWholeFile(reportTarget, report)
@@ -136,16 +147,11 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
             }
             BuildExportLines(book_, exportLines_);
             const fs::path target = ResultFilePath(input, settings_);
-            try {
-                record.resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
-                                                               : PrepareNewLinesFile(target, exportLines_);
-            } catch (const FileError& error) {
-                // A report rewritten in place already stays: the record says so.
-                return FailedRecord(FileStatus::ExportFailed,
-                                    reportWritten ? error.what() + std::string(kReportWrittenNote) : error.what());
-            }
-        } catch (const FileError& error) {  // naming the file and the reason
-            return FailedRecord(FileStatus::ExportFailed, error.what());
+            record.resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
+                                                           : PrepareNewLinesFile(target, exportLines_);
+        } catch (const FileError& error) {  // naming the file and the reason, and a report in place
+            return FailedRecord(FileStatus::ExportFailed,
+                                reportWritten ? error.what() + std::string(kReportWrittenNote) : error.what());
         }
         return record;
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/existing_results.h"
@@ -31,8 +32,10 @@ struct EvaluationSettings {
 };
 
 // The file the results of an input file go to: "<name>.result.txt" (a name ending in ".txt"
-// loses that ending first), in the output folder or beside the input, from the working folder on.
+// loses that ending first), in the output folder or beside the input, from the working folder on;
+// and that file's name alone, from the input's name.
 std::filesystem::path ResultFilePath(const std::filesystem::path& input, const EvaluationSettings& settings);
+std::string ResultFileName(std::string_view inputName);
 
 // The test report of an input file, beside its result file: "<name>.report.pdf", in the folder
 // as the user named it (ReportFilePath) or from the working folder on (ReportTargetPath).

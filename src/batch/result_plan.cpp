@@ -3,26 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace emission::batch {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The name of the result file of a file named `name` in a listed folder, as ResultFilePath gives it.
-std::string ResultFileName(std::string_view name) {
-    if (name.ends_with(".txt"))
-        name.remove_suffix(4);
-    std::string file(name);
-    file += ".result.txt";
-    return file;
-}
-
-}  // namespace
 
 ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settings) : inputs_(inputs) {
     std::unordered_map<std::string, fs::path> realFolders;  // a folder as written -> with its links followed

@@ -1,6 +1,5 @@
 #include "report/painter_canvas.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPagedPaintDevice>
 #include <QPen>
@@ -21,11 +20,12 @@ QFont PainterCanvas::font(const TextStyle& style) {
     return font;
 }
 
-const QFont& PainterCanvas::cachedFont(const TextStyle& style) {
-    const auto found = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& kept) { return kept.first == style; });
+const PainterCanvas::StyleFont& PainterCanvas::styleFont(const TextStyle& style) {
+    const auto found = std::find_if(fonts_.begin(), fonts_.end(), [&](const StyleFont& kept) { return kept.style == style; });
     if (found != fonts_.end())
-        return found->second;
-    return fonts_.emplace_back(style, font(style)).second;
+        return *found;
+    const QFont made = font(style);
+    return fonts_.emplace_back(StyleFont{style, made, QFontMetricsF(made, &device_)});
 }
 
 QSizeF PainterCanvas::pageSize() const { return QSizeF(device_.width(), device_.height()) / pixelsPerMm_; }
@@ -33,17 +33,17 @@ QSizeF PainterCanvas::pageSize() const { return QSizeF(device_.width(), device_.
 void PainterCanvas::newPage() { device_.newPage(); }
 
 double PainterCanvas::textWidth(const TextStyle& style, const QString& text) {
-    return QFontMetricsF(cachedFont(style), &device_).horizontalAdvance(text) / pixelsPerMm_;
+    return styleFont(style).metrics.horizontalAdvance(text) / pixelsPerMm_;
 }
 
 double PainterCanvas::lineHeight(const TextStyle& style) {
-    return QFontMetricsF(cachedFont(style), &device_).height() / pixelsPerMm_;
+    return styleFont(style).metrics.height() / pixelsPerMm_;
 }
 
 void PainterCanvas::text(const QRectF& box, int flags, const QString& text, const TextStyle& style,
                          const QColor& colour) {
     if (painterStyle_ != style) {
-        painter_.setFont(cachedFont(style));
+        painter_.setFont(styleFont(style).font);
         painterStyle_ = style;
     }
     painter_.setPen(colour);

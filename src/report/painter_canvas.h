@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "report/report_canvas.h"
@@ -37,12 +37,19 @@ private:
     double px(double mm) const { return mm * pixelsPerMm_; }
     QPointF point(QPointF mm) const { return mm * pixelsPerMm_; }
     QRectF rect(const QRectF& mm) const { return {point(mm.topLeft()), mm.size() * pixelsPerMm_}; }
-    const QFont& cachedFont(const TextStyle& style);
+    // The style's font and its metrics on the device, made once: Qt looks a font's engines up
+    // for each new font or metrics object.
+    struct StyleFont {
+        TextStyle style;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const StyleFont& styleFont(const TextStyle& style);
 
     QPagedPaintDevice& device_;
     QPainter painter_;
     double pixelsPerMm_;
-    std::vector<std::pair<TextStyle, QFont>> fonts_;
+    std::vector<StyleFont> fonts_;
     // The style the painter's font was last set to: setting it again would make Qt look the
     // font's engines up again.
     std::optional<TextStyle> painterStyle_;

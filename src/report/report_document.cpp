@@ -1,6 +1,5 @@
 #include "report/report_document.h"
 
-#include <QTimeZone>
 #include <algorithm>
 #include <functional>
 #include <tuple>

@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "evaluated_book.h"
@@ -209,6 +211,42 @@ TEST(ReportPdfFields, ReadBackFromEveryFaceAndLongOnesShortenedInTheMiddle) {
     EXPECT_LE(std::abs(remark.captured(1).size() - remark.captured(2).size()), 1);
     const QStringList fonts = testing::ToolOutput(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(fonts.size() - 2, 3) << fonts.join(u'\n').toStdString();  // the copy, the whole face, DejaVu Sans
+}
+
+// A result value far longer than usual (what absurd data gives) is set smaller so that it stands
+// whole in its column of the result table and ends before the limit beside it, as pdftotext
+// places the words.
+TEST(ReportPdfResult, AValueTooWideForItsColumnIsSetSmallerBeforeTheLimit) {
+    ReportContent content = CollectReportContent(EvaluatedBook(8, "import_8.txt"));
+    content.limits.front().valueText = "4.65772517800280574E0304";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(RenderReportPdf(content, Header()).pdf));
+    }
+    const QString words =
+        testing::ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    double valueEnd = -1, valueMiddle = -1;
+    std::vector<std::pair<double, double>> limitStarts;  // left edge and vertical middle of each "≤"
+    for (auto match = word.globalMatch(words); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        const double middle = (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2;
+        if (m.captured(5) == QStringLiteral("4.65772517800280574E0304") && valueEnd < 0) {  // the table's, drawn before the chart's
+            valueEnd = m.captured(3).toDouble();
+            valueMiddle = middle;
+        } else if (m.captured(5) == QStringLiteral("≤")) {
+            limitStarts.emplace_back(m.captured(1).toDouble(), middle);
+        }
+    }
+    ASSERT_GE(valueEnd, 0) << "the value is not whole in the text";
+    const auto limit = std::find_if(limitStarts.begin(), limitStarts.end(),
+                                    [&](const auto& start) { return std::abs(start.second - valueMiddle) < 3; });
+    ASSERT_NE(limit, limitStarts.end());
+    EXPECT_LT(valueEnd, limit->first);
 }
 
 // Fields of random UTF-16 code units, lone surrogate halves, control and private-use characters
