@@ -94,7 +94,14 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     startUp();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Qt's own part of the destruction, which runs after this window's members are gone, takes the
+    // focus from an open cell editor, and the editor would then hand its text to the workbook: the
+    // editors close first (every keystroke has already written its cell).
+    dataGrid_->closeCellEditor();
+    if (resultGrid_)
+        resultGrid_->closeCellEditor();
+}
 
 void MainWindow::startUp() {
     FillStartupContents(book_);

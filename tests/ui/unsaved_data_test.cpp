@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,26 @@ TEST_F(UnsavedData, ASaveOnClosingThatFailsKeepsTheWindowOpenWithTheDefaultError
     EXPECT_EQ(dialogs.messages[0].title, ApplicationTitle());
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Cannot create file \"" + folder.filePath("missing/kept.txt")));
     EXPECT_EQ(form.windowTitle(), kUnsaved);
+}
+
+// A window destroyed while a cell editor is open (as the program's end destroys it): the editor
+// closes first and hands nothing more to the sheet. Qt's own part of the destruction takes the
+// focus from the editor, which would then write into a workbook that is already gone.
+TEST(WindowDestroyed, WithACellEditorOpenWritesNothingMore) {
+    ScriptedDialogs dialogs;
+    auto window = std::make_unique<MainWindow>(dialogs);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+    auto* grid = window->findChild<QTableView*>("StringGrid1");
+    GridMouse(grid).Click(2, 2);
+    for (const char key : {'4', '5', '.', '6'})
+        QTest::keyClick(window->windowHandle(), key);
+    ASSERT_NE(grid->indexWidget(grid->model()->index(2, 2)), nullptr) << "no cell editor open";
+    int commits = 0;
+    QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::commitData, [&commits] { ++commits; });
+    window.reset();
+    EXPECT_EQ(commits, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAnswer, ClosingWithUnsavedData,
