@@ -409,18 +409,27 @@ Ext ParseNumber(std::string_view text, char decimalSeparator) {
 
 namespace {
 
-// The digits of a value rounded from its 18-digit form to `kept` digits, half away from zero on
-// the 18 digits: the text from the first digit on, the dropped places written as '0' and zeros
-// after them, with `length` up to the last nonzero digit. A carry out of the first digit raises
-// `exponent`.
-struct KeptDigits {
-    char text[32];  // 18 places, and room to copy 16 bytes from any of the first 16
-    int length;
+constexpr std::uint64_t kTen16 = kTen8 * kTen8;
+
+// The 18 digits of a value rounded to `kept` places (0 to 18), half away from zero on the 18
+// digits, and written back as 18 places: the value is digits18 * 10^(exponent - 17). Zero when
+// nothing is kept; a carry out of the first digit gives 10^17 and raises the exponent. Inlined so
+// that a constant count turns the divisions into multiplications.
+struct RoundedDigits {
+    std::uint64_t digits18;
     int exponent;
-    std::uint64_t digits18;  // the 18 places as one integer: the value is digits18 * 10^(exponent - 17)
 };
 
-constexpr std::uint64_t kTen16 = kTen8 * kTen8;
+[[gnu::always_inline]] inline RoundedDigits RoundTo(const DecimalDigits18& decimal, int kept) {
+    const std::uint64_t divisor = kPow10Int[18 - kept];
+    std::uint64_t rounded = decimal.digits / divisor;
+    if (divisor > 1 && decimal.digits % divisor >= divisor / 2)
+        ++rounded;
+    const std::uint64_t digits18 = rounded * divisor;
+    if (digits18 == kPow10Int[18])  // 99..9 carried into one more digit
+        return {kPow10Int[17], decimal.exponent + 1};
+    return {digits18, decimal.exponent};
+}
 
 constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -436,19 +445,49 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 int WriteEighteenDigits(char* out, std::uint64_t value) {
     using namespace digit_blocks;
     const std::uint64_t top = value / kTen16;  // 10..99
-    const std::uint64_t rest = value % kTen16;
-    const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(rest / kTen8));
-    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(rest % kTen8));
+    const SixteenChars rest = SixteenDigitChars(value % kTen16);
     std::memcpy(out, &kDigitPairs[2 * top], 2);
-    Store(out + 2, high);
-    Store(out + 10, low);
+    Store(out + 2, rest.first);
+    Store(out + 10, rest.second);
     Store(out + 18, kZeroChars);
     Store(out + 24, kZeroChars);
-    if (low != kZeroChars)
-        return 18 - ZeroCharsAtTheEnd(low);
-    if (high != kZeroChars)
-        return 10 - ZeroCharsAtTheEnd(high);
+    if (const int restLength = CharsUpToLastNonzero(rest); restLength != 0)
+        return 2 + restLength;
     return top % 10 == 0 ? 1 : 2;
+}
+
+// The digits of a value rounded to `kept` places as text from the first digit on, the dropped
+// places written as '0' and zeros after them, with `length` up to the last nonzero digit (0 when
+// nothing is kept).
+struct KeptDigits {
+    char text[32];  // 18 places and zeros: room to copy 24 bytes from the first
+    int length;
+    int exponent;
+};
+
+[[gnu::always_inline]] inline KeptDigits KeptDigitsOf(const DecimalDigits18& decimal, int kept) {
+    const RoundedDigits rounded = RoundTo(decimal, kept);
+    KeptDigits result;
+    result.length = rounded.digits18 == 0 ? 0 : WriteEighteenDigits(result.text, rounded.digits18);
+    result.exponent = rounded.exponent;
+    return result;
+}
+
+// The general form's 15 places as characters in one 128-bit word, the first in the lowest byte
+// and a '0' after the last place, with `length` up to the last nonzero digit. They go into the
+// text straight from the registers: stored as digits first and copied from there, the copy's wide
+// load of bytes just stored in smaller parts waited until those stores were done.
+struct GeneralDigits {
+    UInt128 chars;
+    int length;
+    RoundedDigits rounded;
+};
+
+[[gnu::always_inline]] inline GeneralDigits GeneralDigitsOf(const DecimalDigits18& decimal) {
+    using namespace digit_blocks;
+    const RoundedDigits rounded = RoundTo(decimal, 15);
+    const SixteenChars chars = SixteenDigitChars(rounded.digits18 / 100);  // the places and one zero
+    return {Join128(chars.second, chars.first), CharsUpToLastNonzero(chars), rounded};
 }
 
 // Number of decimal digits of `value` (1 for 0).
@@ -476,33 +515,11 @@ int WriteUnsigned(char* out, std::uint64_t value) {
     return length;
 }
 
-// Inlined so that the general form's constant digit count turns the divisions into multiplications.
-[[gnu::always_inline]] inline KeptDigits RoundTo(const DecimalDigits18& decimal, int kept) {
-    const std::uint64_t divisor = kPow10Int[18 - kept];
-    std::uint64_t rounded = decimal.digits / divisor;
-    if (divisor > 1 && decimal.digits % divisor >= divisor / 2)
-        ++rounded;
-    KeptDigits result;
-    result.length = 0;
-    result.exponent = decimal.exponent;
-    result.digits18 = 0;
-    if (rounded == 0)  // nothing kept and the first dropped digit below 5
-        return result;
-    std::uint64_t digits18 = rounded * divisor;
-    if (digits18 == kPow10Int[18]) {  // 99..9 carried into one more digit
-        digits18 = kPow10Int[17];
-        ++result.exponent;
-    }
-    result.digits18 = digits18;
-    result.length = WriteEighteenDigits(result.text, digits18);
-    return result;
-}
-
 // The text of one number, built in place: at most a sign, 18 digits, a separator, a few zeros
 // and an exponent of "E-4951". Digits and zeros go in as whole blocks of up to 24 bytes that may
-// reach past the text's end: at most to byte 33 (the general form's fraction, 16 bytes from
-// byte 17).
-static_assert(std::tuple_size_v<NumberBuffer> >= 33);
+// reach past the text's end: at most to byte 32 (the general form's fraction, 16 bytes from
+// byte 16).
+static_assert(std::tuple_size_v<NumberBuffer> >= 32);
 class NumberWriter {
 public:
     explicit NumberWriter(NumberBuffer& buffer) : text_(buffer.data()) {}
@@ -517,25 +534,25 @@ public:
         std::memcpy(text_ + length_, digits, kBlock);
         length_ += count;
     }
+    // The first `count` of sixteen characters, the first in the lowest byte, stored whole.
+    void PutChars(UInt128 chars, int count) {
+        digit_blocks::Store(text_ + length_, Low64(chars));
+        digit_blocks::Store(text_ + length_ + 8, High64(chars));
+        length_ += count;
+    }
     // Up to eight zeros: eight are written, `count` of them kept.
     void PutZeros(int count) {
         std::memcpy(text_ + length_, "00000000", 8);
         length_ += count;
     }
-    // d<separator>ddd...E[-]x with at least `minExponentDigits` exponent digits.
-    void PutScientific(const KeptDigits& digits, char separator, int minExponentDigits) {
-        Put(digits.text[0]);
-        if (digits.length > 1) {
-            Put(separator);
-            Put(digits.text + 1, digits.length - 1);
-        }
+    // E[-]x with at least `minDigits` digits.
+    void PutExponent(int exponent, int minDigits) {
         Put('E');
-        if (digits.exponent < 0)
+        if (exponent < 0)
             Put('-');
-        char exponentText[12];
-        const int length = WriteUnsigned(exponentText, static_cast<std::uint64_t>(std::abs(digits.exponent)));
-        PutZeros(std::max(0, minExponentDigits - length));
-        Put(exponentText, length);
+        const auto magnitude = static_cast<std::uint64_t>(std::abs(exponent));
+        PutZeros(std::max(0, minDigits - DigitCount(magnitude)));
+        length_ += WriteUnsigned(text_ + length_, magnitude);
     }
     std::string_view Text() const { return {text_, static_cast<std::size_t>(length_)}; }
 
@@ -544,27 +561,31 @@ private:
     int length_ = 0;
 };
 
-// The general form of a nonzero value, and in `digits` the 15 digits it keeps.
-[[gnu::always_inline]] inline std::string_view WriteGeneral(NumberBuffer& buffer, const DecimalDigits18& decimal,
-                                                            char decimalSeparator, KeptDigits& digits) {
+// The general form of a nonzero value from its 15 kept digits.
+[[gnu::always_inline]] inline std::string_view WriteGeneral(NumberBuffer& buffer, const GeneralDigits& digits,
+                                                            bool negative, char decimalSeparator) {
     NumberWriter out(buffer);
-    digits = RoundTo(decimal, 15);
-    if (decimal.negative)
+    if (negative)
         out.Put('-');
-    const int e = digits.exponent + 1;  // value = 0.d1d2... * 10^e
+    const int e = digits.rounded.exponent + 1;  // value = 0.d1d2... * 10^e
     if (e < -3 || e > 15) {
-        out.PutScientific(digits, decimalSeparator, 1);
+        out.PutChars(digits.chars, 1);
+        if (digits.length > 1) {
+            out.Put(decimalSeparator);
+            out.PutChars(digits.chars >> 8, digits.length - 1);
+        }
+        out.PutExponent(digits.rounded.exponent, 1);
     } else if (e >= 1) {
-        out.PutPrefix<16>(digits.text, e);  // the places up to the separator, zeros included
+        out.PutChars(digits.chars, e);  // the places up to the separator, zeros included
         if (digits.length > e) {
             out.Put(decimalSeparator);
-            out.PutPrefix<16>(digits.text + e, digits.length - e);
+            out.PutChars(digits.chars >> (8 * e), digits.length - e);
         }
     } else {
         out.Put('0');
         out.Put(decimalSeparator);
         out.PutZeros(-e);
-        out.PutPrefix<16>(digits.text, digits.length);
+        out.PutChars(digits.chars, digits.length);
     }
     return out.Text();
 }
@@ -576,8 +597,8 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
         buffer[0] = '0';
         return {buffer.data(), 1};
     }
-    KeptDigits digits;
-    return WriteGeneral(buffer, ToDecimalDigits18(value), decimalSeparator, digits);
+    const DecimalDigits18 decimal = ToDecimalDigits18(value);
+    return WriteGeneral(buffer, GeneralDigitsOf(decimal), decimal.negative, decimalSeparator);
 }
 
 GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimalSeparator) {
@@ -586,14 +607,14 @@ GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimal
         return {{buffer.data(), 1}, Ext()};
     }
     const DecimalDigits18 decimal = ToDecimalDigits18(value);
-    KeptDigits digits;
-    const std::string_view text = WriteGeneral(buffer, decimal, decimalSeparator, digits);
+    const GeneralDigits digits = GeneralDigitsOf(decimal);
+    const std::string_view text = WriteGeneral(buffer, digits, decimal.negative, decimalSeparator);
     // The text stands for digits18 * 10^(exponent - 17) exactly, and reading it gives the nearest
     // extended value to that: where the power of ten is exact, one rounding finds it directly.
-    const int power10 = digits.exponent - 17;
+    const int power10 = digits.rounded.exponent - 17;
     if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
         return {text, ParseNumber(text, decimalSeparator)};
-    const Ext magnitude = ScaleExactly(digits.digits18, power10);
+    const Ext magnitude = ScaleExactly(digits.rounded.digits18, power10);
     return {text, decimal.negative ? -magnitude : magnitude};
 }
 
@@ -601,15 +622,20 @@ std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalS
     NumberWriter out(buffer);
     const DecimalDigits18 decimal = value.isZero() ? DecimalDigits18{0, 0, false} : ToDecimalDigits18(value);
     if (decimal.digits != 0 && decimal.exponent >= 18) {  // too large for the fixed form
+        const KeptDigits digits = KeptDigitsOf(decimal, 18);
         if (decimal.negative)
             out.Put('-');
-        out.PutScientific(RoundTo(decimal, 18), decimalSeparator, 4);
+        out.Put(digits.text[0]);
+        if (digits.length > 1) {
+            out.Put(decimalSeparator);
+            out.Put(digits.text + 1, digits.length - 1);
+        }
+        out.PutExponent(digits.exponent, 4);
         return out.Text();
     }
     // Keep the digits up to the fourth decimal place: exponent + 5 of them, at most 18.
     const int kept = std::min(decimal.exponent + 5, 18);
-    const KeptDigits digits =
-        decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0, 0} : RoundTo(decimal, kept);
+    const KeptDigits digits = decimal.digits == 0 || kept < 0 ? KeptDigits{{}, 0, 0} : KeptDigitsOf(decimal, kept);
     if (digits.length == 0) {  // nothing up to the fourth decimal
         out.Put('0');
         out.Put(decimalSeparator);
