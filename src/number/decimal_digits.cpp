@@ -246,8 +246,8 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int po
     return Ext::fromBits(PackNormal(false, rounded->significand, exponent));
 }
 
-DecimalDigits18 ToDecimalDigits18(Ext value) {
-    const UnpackedExtended binary = Unpack(value.bits());
+DecimalDigits18 ToDecimalDigits18(SoftExtended bits) {
+    const UnpackedExtended binary = Unpack(bits);
     // log2 |value| is e2 + 63 + log2(1 + f) with f the significand's fraction; f itself is a
     // lower bound of log2(1 + f) that is never more than 0.09 short. Times log10 2 this gives
     // floor(log10 |value|) or one less; the loop below corrects the rare miss.
@@ -269,7 +269,7 @@ DecimalDigits18 ToDecimalDigits18(Ext value) {
         }
         return {*scaled, exponent, binary.negative};
     }
-    return ToDecimalDigits18Exact(value);
+    return ToDecimalDigits18Exact(Ext::fromBits(bits));
 }
 
 }  // namespace emission

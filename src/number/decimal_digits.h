@@ -19,7 +19,9 @@ struct DecimalDigits18 {
     bool negative;
 };
 
-DecimalDigits18 ToDecimalDigits18(Ext value);
+DecimalDigits18 ToDecimalDigits18(SoftExtended bits);
+// The value's bits are read once, here: on the x87 path that goes through memory.
+inline DecimalDigits18 ToDecimalDigits18(Ext value) { return ToDecimalDigits18(value.bits()); }
 
 // The extended value nearest to digits * 10^power10 * 2^power2 (ties to even) when that is a
 // normal value decided by the error bound; nothing otherwise, and the caller converts exactly

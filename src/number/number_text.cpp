@@ -602,11 +602,13 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
 }
 
 GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimalSeparator) {
-    if (value.isZero()) {
+    // The zero test on the bits as well: on the x87 path it would load the value once more.
+    const SoftExtended bits = value.bits();
+    if (SoftIsZero(bits)) {
         buffer[0] = '0';
         return {{buffer.data(), 1}, Ext()};
     }
-    const DecimalDigits18 decimal = ToDecimalDigits18(value);
+    const DecimalDigits18 decimal = ToDecimalDigits18(bits);
     const GeneralDigits digits = GeneralDigitsOf(decimal);
     const std::string_view text = WriteGeneral(buffer, digits, decimal.negative, decimalSeparator);
     // The text stands for digits18 * 10^(exponent - 17) exactly, and reading it gives the nearest
