@@ -1,6 +1,7 @@
-// FormatGeneral and FormatFixed4 beside the C library's snprintf("%.17Le") on the same values,
-// those of texts like a result sheet holds (ParseNumber is timed in parse_number_bench.cpp). Each
-// benchmark first checks its outputs against the reference and stops with an error if they differ.
+// FormatGeneral (also with the value its text reads back as) and FormatFixed4 beside the C
+// library's snprintf("%.17Le") on the same values, those of texts like a result sheet holds
+// (ParseNumber is timed in parse_number_bench.cpp). Each benchmark first checks its outputs
+// against the reference and stops with an error if they differ.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,6 +85,28 @@ void BM_FormatGeneral(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * values.size());
 }
 BENCHMARK(BM_FormatGeneral);
+
+// The compute run's form: the text into a buffer, with the value the text reads back as.
+void BM_FormatGeneralWithValue(benchmark::State& state) {
+    const auto withValue = [](emission::Ext value, char separator) {
+        emission::NumberBuffer buffer;
+        const emission::GeneralForm form = emission::FormatGeneralWithValue(buffer, value, separator);
+        const bool readsBack = form.value.bits() == emission::ParseNumber(form.text, separator).bits();
+        return readsBack ? std::string(form.text) : "value " + std::string(form.text) + " does not read back";
+    };
+    if (!FormatMatchesReference(withValue, &SheetNumber::general)) {
+        state.SkipWithError("FormatGeneralWithValue differs from the reference");
+        return;
+    }
+    const std::vector<emission::Ext> values = SheetValues();
+    emission::NumberBuffer buffer;
+    for (auto _ : state) {
+        for (const emission::Ext value : values)
+            benchmark::DoNotOptimize(emission::FormatGeneralWithValue(buffer, value));
+    }
+    state.SetItemsProcessed(state.iterations() * values.size());
+}
+BENCHMARK(BM_FormatGeneralWithValue);
 
 void BM_FormatFixed4(benchmark::State& state) {
     if (!FormatMatchesReference(FormatFixed4, &SheetNumber::fixed)) {
