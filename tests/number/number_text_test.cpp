@@ -487,6 +487,33 @@ TEST(FormatGeneral, TieOfTheEighteenDigitFormRoundsAwayFromZeroFromJustBelow) {
     EXPECT_EQ(FormatGeneral(-belowTie), "-1.00000000000003");
 }
 
+// The general form's digits go into the text as blocks, shifted past the separator: every count
+// of digits (up to the last nonzero one) at every place of the separator, on both sides of either
+// end of the positional form and of the powers of ten that give the value directly, and fifteen
+// nines that carry into one more place; both signs and separators. Against the plain reference,
+// and the value given with the text against reading the text back.
+TEST(FormatGeneral, EveryDigitCountAtEveryPlaceOfTheSeparator) {
+    const std::string digits = "987654321987654";  // no zeros: each count ends in a nonzero digit
+    std::vector<std::string> mantissas = {"9999999999999995", "99999999999999949"};  // carries, and none
+    for (std::size_t count = 1; count <= digits.size(); ++count)
+        mantissas.push_back(digits.substr(0, count));
+    for (int exponent = -12; exponent <= 48; ++exponent) {  // value = 0.mantissa * 10^exponent
+        for (const std::string& mantissa : mantissas) {
+            for (const char* sign : {"", "-"}) {
+                const std::string text = sign + ("0." + mantissa) + "E" + std::to_string(exponent);
+                const long double value = std::strtold(text.c_str(), nullptr);
+                for (const char separator : {'.', ','}) {
+                    NumberBuffer buffer;
+                    const GeneralForm form = FormatGeneralWithValue(buffer, FromX87(value), separator);
+                    ASSERT_EQ(form.text, reference::FormatGeneralByDigitText(value, separator)) << text;
+                    ASSERT_EQ(FormatGeneral(value, separator), form.text) << text;
+                    ASSERT_TRUE(SameValue(X87FromBits(form.value.bits()), ParseNumber(form.text, separator))) << text;
+                }
+            }
+        }
+    }
+}
+
 TEST(FormatFixed4, WritesFourDecimals) {
     const FormatCase cases[] = {
         {2.34567L, "2.3457"},
