@@ -19,8 +19,9 @@ struct DecimalDigits18 {
     bool negative;
 };
 
+// From the value's bits, which a caller that holds them already passes on: on the x87 path
+// reading them goes through memory, so it is done once.
 DecimalDigits18 ToDecimalDigits18(SoftExtended bits);
-// The value's bits are read once, here: on the x87 path that goes through memory.
 inline DecimalDigits18 ToDecimalDigits18(Ext value) { return ToDecimalDigits18(value.bits()); }
 
 // The extended value nearest to digits * 10^power10 * 2^power2 (ties to even) when that is a

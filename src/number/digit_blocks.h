@@ -87,7 +87,8 @@ inline std::uint64_t EightDigitChars(std::uint32_t value) {
     return (highDigits | (pairs - highDigits * 10) << 8) + kZeroChars;
 }
 
-// How many of the eight characters at the end of a block of digit characters are '0' (8 when all are).
+// How many of the eight characters at the end of a block of digit characters are '0' (8 when
+// all are).
 inline int ZeroCharsAtTheEnd(std::uint64_t block) { return std::countl_zero(block - kZeroChars) / 8; }
 
 // The sixteen digit characters of a value below 10^16, leading zeros included, in two blocks.
