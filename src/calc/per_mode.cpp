@@ -42,7 +42,19 @@ const FormulaConstants& Constants() {
 
 }  // namespace
 
-Ext PerModeQuantities::testDataValue(int row, std::int32_t col) const {
+// A kept value is returned inline: the quantities read some 25 data cells per mode, most of them
+// kept already.
+inline Ext PerModeQuantities::testDataValue(int row, std::int32_t col) const {
+    if (row >= 0 && row < kDataSheetRows && col >= 0 && col <= kMaxModeCount &&
+        book_.testData.changeCount() == dataChangeCount_ && book_.DecimalSeparator == dataSeparator_) {
+        const auto cell = static_cast<std::size_t>(row * (kMaxModeCount + 1) + col);
+        if (dataKept_[cell])
+            return dataValues_[cell];
+    }
+    return convertTestData(row, col);
+}
+
+Ext PerModeQuantities::convertTestData(int row, std::int32_t col) const {
     const Sheet& data = book_.testData;
     if (row < 0 || row >= kDataSheetRows || col < 0 || col > kMaxModeCount)
         return ParseNumber(data.text(col, row), book_.DecimalSeparator);
@@ -52,14 +64,12 @@ Ext PerModeQuantities::testDataValue(int row, std::int32_t col) const {
         dataSeparator_ = book_.DecimalSeparator;
     }
     const auto cell = static_cast<std::size_t>(row * (kMaxModeCount + 1) + col);
-    if (!dataKept_[cell]) {
-        dataValues_[cell] = ParseNumber(data.text(col, row), book_.DecimalSeparator);
-        dataKept_[cell] = true;
-    }
+    dataValues_[cell] = ParseNumber(data.text(col, row), book_.DecimalSeparator);
+    dataKept_[cell] = true;
     return dataValues_[cell];
 }
 
-Ext PerModeQuantities::resultValue(int row, std::int32_t col) const {
+inline Ext PerModeQuantities::resultValue(int row, std::int32_t col) const {
     if (written_ != nullptr)
         return written_->read(book_.results, col, row, book_.DecimalSeparator);
     return ParseNumber(book_.results.text(col, row), book_.DecimalSeparator);

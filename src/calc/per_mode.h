@@ -44,6 +44,7 @@ public:
 
 private:
     Ext testDataValue(int row, std::int32_t col) const;    // test-data sheet
+    Ext convertTestData(int row, std::int32_t col) const;  // the same for a value not kept
     Ext resultValue(int row, std::int32_t col) const;  // result sheet
     // Concentration on wet basis when the gas's flag is 1, else as read.
     double wetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const;

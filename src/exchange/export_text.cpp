@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace emission {
 
@@ -34,17 +35,18 @@ void WriteRowLine(const Sheet& sheet, int row, std::string& line) {
     line.resize(static_cast<std::size_t>(colCount) * (kExportCellBytes + 1));
     char* const begin = line.data();
     char* out = begin;
+    // The row's texts in a span, not cell by cell through the sheet: every byte stored may alias
+    // the sheet, whose rows would then be looked up again for each cell.
+    const std::span<const std::string> texts = sheet.rowTexts(row);
     for (int col = 0; col < colCount; ++col) {
-        const std::string_view cell = ExportCellText(sheet.text(col, row));
-        out = CopyCellText(cell, out);
+        if (static_cast<std::size_t>(col) < texts.size())
+            out = CopyCellText(ExportCellText(texts[col]), out);
         *out++ = '\t';
     }
     line.resize(static_cast<std::size_t>(out - begin));
 }
 
 }  // namespace
-
-std::string_view ExportCellText(std::string_view cellText) { return cellText.substr(0, kExportCellBytes); }
 
 std::vector<std::string> BuildExportLines(const Workbook& book) {
     std::vector<std::string> lines;

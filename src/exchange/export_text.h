@@ -12,7 +12,7 @@ inline constexpr std::size_t kExportCellBytes = 8;
 
 // A cell's text as the export writes it: its first 8 bytes, counted in bytes, not characters,
 // so a two-byte character may lose its second byte.
-std::string_view ExportCellText(std::string_view cellText);
+inline std::string_view ExportCellText(std::string_view cellText) { return cellText.substr(0, kExportCellBytes); }
 
 // The lines of the export file, without their line breaks, in code page 936: a title, every
 // row of the test-data sheet, a second title and rows 1 to the last of the result sheet. Each

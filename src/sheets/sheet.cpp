@@ -1,24 +1,11 @@
 #include "sheets/sheet.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <stdexcept>
 
 namespace emission {
-
-namespace {
-
-// A cell past the row's end: the row grows to it. Out of line, so that writing an existing cell,
-// the common case, needs no frame for this.
-[[gnu::noinline]] void SetBeyondRowEnd(std::vector<std::string>& cells, int col, std::string_view text) {
-    if (text.empty())
-        return;  // an unwritten cell already reads as empty
-    std::string copy(text);  // `text` may lie in this row, which the resize moves
-    cells.resize(static_cast<std::size_t>(col) + 1);
-    cells[static_cast<std::size_t>(col)] = std::move(copy);
-}
-
-}  // namespace
 
 Sheet::Sheet(int colCount, int rowCount) : colCount_(colCount), rowCount_(rowCount), rows_(rowCount) {
     if (colCount < 0 || rowCount < 0)
@@ -32,25 +19,16 @@ void Sheet::setColCount(int colCount) {
     colCount_ = colCount;
 }
 
-void Sheet::setText(int col, int row, std::string_view text) {
+void Sheet::setTextBeyondRowEnd(int col, int row, std::string_view text) {
     if (row < 0 || row >= rowCount_ || col < 0)
         throw std::out_of_range("cell outside the sheet");
     ++changeCount_;
+    if (text.empty())
+        return;  // an unwritten cell already reads as empty
+    std::string copy(text);  // `text` may lie in this row, which the resize moves
     auto& cells = rows_[row];
-    if (static_cast<std::size_t>(col) >= cells.size()) {
-        SetBeyondRowEnd(cells, col, text);
-        return;
-    }
-    // A text no longer than the cell's overwrites it in place, without the general replacement's
-    // checks; such a text may be a part of this very cell.
-    std::string& cell = cells[col];
-    const std::size_t size = text.size();
-    if (size <= cell.size()) {
-        std::char_traits<char>::move(cell.data(), text.data(), size);  // also an empty view without data
-        cell.resize(size);
-    } else {
-        cell.assign(text.data(), size);  // a longer text cannot lie in the cell; its storage stays if it fits
-    }
+    cells.resize(static_cast<std::size_t>(col) + 1);
+    cells[static_cast<std::size_t>(col)] = std::move(copy);
 }
 
 void Sheet::copyTextsFrom(const Sheet& source) {
@@ -63,11 +41,17 @@ void Sheet::copyTextsFrom(const Sheet& source) {
         const auto& sourceCells = source.rows_[row];
         if (cells.size() < sourceCells.size())
             cells.resize(sourceCells.size());
-        std::size_t col = 0;
-        for (; col < sourceCells.size(); ++col)
-            cells[col].assign(sourceCells[col]);
-        for (; col < cells.size(); ++col)
-            cells[col].clear();  // reads as unwritten, and keeps its storage for the next text
+        // Held in spans: a text's bytes may alias anything, so the rows' bounds would otherwise be
+        // loaded again for every cell.
+        const std::span<std::string> to(cells);
+        const std::span<const std::string> from(sourceCells);
+        for (std::size_t col = 0; col < to.size(); ++col) {
+            // Most cells of a fresh sheet are empty: clearing one needs no call.
+            if (col < from.size() && !from[col].empty())
+                to[col].assign(from[col]);
+            else
+                to[col].clear();  // reads as unwritten, and keeps its storage for the next text
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,36 @@ public:
         const auto& cells = rows_[row];
         return static_cast<std::size_t>(col) < cells.size() ? cells[col] : kEmptyText;
     }
+    // The texts a row holds from column 0 on, for a reader of whole rows: a cell past its end
+    // reads as empty, and it may hold hidden cells past the column count.
+    std::span<const std::string> rowTexts(int row) const {
+        if (row < 0 || row >= rowCount_)
+            return {};
+        return rows_[row];
+    }
     // Any column from 0 up is accepted, also one beyond the current count (a hidden cell).
-    void setText(int col, int row, std::string_view text);
+    // Inline for a cell the row already holds, the common case: the compute run writes some 300
+    // cells per file.
+    void setText(int col, int row, std::string_view text) {
+        if (row < 0 || row >= rowCount_ || col < 0 || static_cast<std::size_t>(col) >= rows_[row].size()) {
+            setTextBeyondRowEnd(col, row, text);
+            return;
+        }
+        ++changeCount_;
+        // A text no longer than the cell's overwrites it in place, without the general
+        // replacement's checks; such a text may be a part of this very cell.
+        std::string& cell = rows_[row][col];
+        const std::size_t size = text.size();
+        if (size <= cell.size()) {
+            std::char_traits<char>::move(cell.data(), text.data(), size);  // also an empty view without data
+            cell.resize(size);
+        } else {
+            // A longer text cannot lie in the cell. Cleared and appended to, not assigned: an append
+            // into storage that fits skips the general replacement's checks and moves.
+            cell.clear();
+            cell.append(text.data(), size);
+        }
+    }
     // Takes the column count and every text of `source`, a sheet of the same row count, into the
     // cells' present storage: a sheet set back this way again and again stops allocating once its
     // cells have grown.
@@ -42,6 +71,9 @@ public:
     friend bool operator==(const Sheet& left, const Sheet& right);
 
 private:
+    // setText of a cell past its row's end, or outside the sheet (an error).
+    void setTextBeyondRowEnd(int col, int row, std::string_view text);
+
     static inline const std::string kEmptyText;
 
     int colCount_;
