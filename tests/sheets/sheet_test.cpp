@@ -72,6 +72,7 @@ TEST(SheetTest, CopiedTextsReplaceEverythingTheSheetHeld) {
     sheet.setText(1, 0, std::string(40, 'x'));
     sheet.setText(12, 0, "beyond the source's row");
     sheet.setText(3, 1, "in a row the source never wrote");
+    sheet.setText(4, 2, "where the source's row holds an empty cell");
     const auto changes = sheet.changeCount();
     sheet.copyTextsFrom(source);
     EXPECT_GT(sheet.changeCount(), changes);
@@ -82,6 +83,24 @@ TEST(SheetTest, CopiedTextsReplaceEverythingTheSheetHeld) {
     sheet.setText(5, 1, "written after the copy");
     EXPECT_EQ(source.text(5, 1), "");
     EXPECT_THROW(sheet.copyTextsFrom(Sheet(6, 4)), std::invalid_argument);
+}
+
+// A row's texts are the cells of that row from column 0, hidden ones included; a row outside the
+// sheet holds none.
+TEST(SheetTest, RowTextsAreTheCellsOfTheRow) {
+    Sheet sheet(6, 3);
+    sheet.setText(1, 1, "1,1");
+    sheet.setText(9, 1, "hidden");
+    sheet.setText(2, 2, "2,2");
+    const std::span<const std::string> texts = sheet.rowTexts(1);
+    ASSERT_EQ(texts.size(), 10u);
+    for (int col = 0; col < 10; ++col)
+        EXPECT_EQ(texts[static_cast<std::size_t>(col)], sheet.text(col, 1)) << col;
+    EXPECT_EQ(texts[9], "hidden");
+    for (const std::string& text : sheet.rowTexts(0))
+        EXPECT_EQ(text, "");
+    EXPECT_TRUE(sheet.rowTexts(3).empty());
+    EXPECT_TRUE(sheet.rowTexts(-1).empty());
 }
 
 TEST(SheetTest, WritingOutsideTheRowsIsRefused) {
