@@ -50,11 +50,14 @@ public:
         if (size <= cell.size()) {
             std::char_traits<char>::move(cell.data(), text.data(), size);  // also an empty view without data
             cell.resize(size);
-        } else {
-            // A longer text cannot lie in the cell. Cleared and appended to, not assigned: an append
-            // into storage that fits skips the general replacement's checks and moves.
+        } else if (size <= cell.capacity()) {
+            // A longer text cannot lie in the cell. Into storage that fits it is appended to the
+            // cleared cell, a plain copy, not assigned, whose general replacement checks for
+            // overlaps and moves.
             cell.clear();
             cell.append(text.data(), size);
+        } else {
+            cell.assign(text.data(), size);  // new storage; the cell stays as it was if none is had
         }
     }
     // Takes the column count and every text of `source`, a sheet of the same row count, into the
