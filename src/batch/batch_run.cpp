@@ -20,6 +20,7 @@
 #include "batch/progress_line.h"
 #include "batch/record_format.h"
 #include "batch/result_plan.h"
+#include "batch/result_targets.h"
 #ifdef EMISSION_BATCH_REPORTS
 #include "batch/batch_report.h"
 #endif
@@ -170,6 +171,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         std::fprintf(progress, "emission-batch: removed %zu temporary files (.export-*.tmp) left by interrupted runs\n",
                      leftovers);
 
+    const ResultTargets targets(inputs, settings);
     const ExistingResults existing = ListExistingResults(inputs, settings);
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
     RecordOutput output(records);
@@ -193,7 +195,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         [&](std::size_t item, unsigned worker) {
             if (std::string clash = plan.clash(item); !clash.empty())
                 return FailedRecord(FileStatus::ExportFailed, std::move(clash));
-            return evaluators[worker].evaluate(inputs.path(item));
+            return evaluators[worker].evaluate(inputs.path(item), targets.of(item));
         },
         [&](std::size_t item, FileRecord& record) { group.add(item, std::move(record)); },
         [] { return StopSignal() != 0; });

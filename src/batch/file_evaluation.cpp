@@ -104,7 +104,7 @@ FileEvaluator::FileEvaluator(const EvaluationSettings& settings, const ExistingR
     ChooseBases(fresh_, settings);
 }
 
-FileRecord FileEvaluator::evaluate(const fs::path& input) {
+FileRecord FileEvaluator::evaluate(const fs::path& input, const fs::path& resultFile) {
     FileStatus step = FileStatus::ImportFailed;  // where memory running short ends the file
     try {
         AssignKeepingStorage(book_, fresh_);
@@ -146,9 +146,8 @@ FileRecord FileEvaluator::evaluate(const fs::path& input) {
                 record.reportName = ReportFilePath(input, settings_).string();
             }
             BuildExportLines(book_, exportLines_);
-            const fs::path target = ResultFilePath(input, settings_);
-            record.resultFile = existing_.mayExist(target) ? PrepareLinesFile(target, exportLines_)
-                                                           : PrepareNewLinesFile(target, exportLines_);
+            record.resultFile = existing_.mayExist(resultFile) ? PrepareLinesFile(resultFile, exportLines_)
+                                                               : PrepareNewLinesFile(resultFile, exportLines_);
         } catch (const FileError& error) {  // naming the file and the reason, and a report in place
             return FailedRecord(FileStatus::ExportFailed,
                                 reportWritten ? error.what() + std::string(kReportWrittenNote) : error.what());

@@ -6,8 +6,8 @@ namespace emission::batch {
 
 namespace fs = std::filesystem;
 
-PendingLinesFile::PendingLinesFile(fs::path temporary, int unnamedDescriptor, fs::path target, fs::path shown,
-                                   std::uint64_t device)
+PendingLinesFile::PendingLinesFile(const fs::path& temporary, int unnamedDescriptor, const fs::path& target,
+                                   const fs::path& shown, std::uint64_t device)
     : temporary_(temporary.string()),
       unnamedDescriptor_(unnamedDescriptor),
       target_(target.string()),

@@ -22,8 +22,8 @@ class PendingLinesFile {
 public:
     // The temporary file is either named `temporary`, or has no name yet and is open as
     // `unnamedDescriptor` (then `temporary` is empty); this object owns it.
-    PendingLinesFile(std::filesystem::path temporary, int unnamedDescriptor, std::filesystem::path target,
-                     std::filesystem::path shown, std::uint64_t device);
+    PendingLinesFile(const std::filesystem::path& temporary, int unnamedDescriptor, const std::filesystem::path& target,
+                     const std::filesystem::path& shown, std::uint64_t device);
     PendingLinesFile(PendingLinesFile&& other) noexcept;
     PendingLinesFile& operator=(PendingLinesFile&& other) noexcept;
     ~PendingLinesFile();

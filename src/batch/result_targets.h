@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/file_evaluation.h"
+#include "batch/input_list.h"
+
+namespace emission::batch {
+
+// Each input's result file, as ResultFilePath gives it. The files listed from one folder share
+// their result folder, so its text is worked out once, from the first of them, and the others'
+// result files are that text and their result file's name, without the path operations (and
+// their allocations) for each file; files named on the command line take the full way.
+class ResultTargets {
+public:
+    ResultTargets(const InputList& inputs, const EvaluationSettings& settings);
+
+    std::filesystem::path of(std::size_t input) const;
+
+private:
+    const InputList& inputs_;
+    const EvaluationSettings& settings_;
+    std::vector<std::optional<std::string>> folderText_;  // by listed folder: the text before the name
+};
+
+}  // namespace emission::batch
