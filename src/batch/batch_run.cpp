@@ -184,7 +184,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
         if (failed || !options.quiet) {
-            AppendRecord(output.buffer(), options.format, inputs.path(item).string(), record, options.report);
+            AppendRecord(output.buffer(), options.format, inputs.pathText(item), record, options.report);
             output.flushWhenFull();
         }
         delivered = item + 1;

@@ -17,7 +17,7 @@ bool IsEvaluatedName(std::string_view name) { return EndsWith(name, ".txt") && !
 
 }  // namespace
 
-InputList::InputList(const std::vector<std::string>& arguments) : folders_{fs::path()} {
+InputList::InputList(const std::vector<std::string>& arguments) : folders_{fs::path()}, folderTexts_{std::string()} {
     for (const std::string& argument : arguments) {
         std::error_code error;
         if (fs::is_directory(argument, error))
@@ -32,9 +32,17 @@ fs::path InputList::path(std::size_t index) const {
     return folders_[entry.folder] / name(entry);
 }
 
+std::string InputList::pathText(std::size_t index) const {
+    const Entry& entry = entries_[index];
+    std::string text = folderTexts_[entry.folder];
+    text += name(entry);
+    return text;
+}
+
 void InputList::addFolder(const std::string& folder) {
     const auto folderIndex = static_cast<std::uint32_t>(folders_.size());
     folders_.emplace_back(folder);
+    folderTexts_.push_back((folders_.back() / "").string());  // the separator as joining a name adds it
     const std::size_t first = entries_.size();
     std::error_code error;
     fs::directory_iterator entry(folder, error);

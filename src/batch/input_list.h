@@ -20,6 +20,9 @@ public:
     std::size_t size() const { return entries_.size(); }
     // The file's path as it is shown: the folder argument joined with the name.
     std::filesystem::path path(std::size_t index) const;
+    // The same as text, path(index).string(), joined as text: a record names every file, and
+    // building a path parses it into parts.
+    std::string pathText(std::size_t index) const;
     // The folder arguments that were listed, as given.
     std::vector<std::filesystem::path> listedFolders() const { return {folders_.begin() + 1, folders_.end()}; }
     // The listed folder the file was found in (from 1, in the order of listedFolders), or 0 for a
@@ -40,6 +43,7 @@ private:
     std::string_view name(const Entry& entry) const;
 
     std::vector<std::filesystem::path> folders_;  // folders_[0] is empty: arguments that are files
+    std::vector<std::string> folderTexts_;        // each folder as text with its separator after it
     std::string names_;
     std::vector<Entry> entries_;
 };

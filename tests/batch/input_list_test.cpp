@@ -1,0 +1,37 @@
+#include "batch/input_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../exchange/test_files.h"
+
+namespace emission::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputListTest : public testing::TemporaryFolder {};
+
+// The text a record names a file by is its path's, to the byte: files of listed folders (given
+// with and without a last separator), files named (relative ones, one without ".txt"), and a
+// folder that cannot be listed, which stands for itself.
+TEST_F(InputListTest, EachPathsTextIsThePathsString) {
+    for (const char* name : {"d1/a.txt", "d1/b c.txt", "d2/e.txt", "h"}) {
+        fs::create_directories((folder() / name).parent_path());
+        testing::WriteBytes(folder() / name, "");
+    }
+    const std::vector<std::string> arguments{(folder() / "d1").string(), (folder() / "d2").string() + "/", "x/g.txt",
+                                             (folder() / "h").string(), "relative"};
+    const InputList inputs(arguments);
+    ASSERT_EQ(inputs.size(), 6u);
+    for (std::size_t input = 0; input < inputs.size(); ++input)
+        EXPECT_EQ(inputs.pathText(input), inputs.path(input).string()) << input;
+    EXPECT_EQ(inputs.pathText(0), (folder() / "d1" / "a.txt").string());
+    EXPECT_EQ(inputs.pathText(2), (folder() / "d2" / "e.txt").string());
+}
+
+}  // namespace
+}  // namespace emission::batch
