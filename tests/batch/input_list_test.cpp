@@ -30,7 +30,7 @@ TEST_F(InputListTest, EachPathsTextIsThePathsString) {
     for (std::size_t input = 0; input < inputs.size(); ++input)
         EXPECT_EQ(inputs.pathText(input), inputs.path(input).string()) << input;
     EXPECT_EQ(inputs.pathText(0), (folder() / "d1" / "a.txt").string());
-    EXPECT_EQ(inputs.pathText(2), (folder() / "d2" / "e.txt").string());
+    EXPECT_EQ(inputs.pathText(2), (folder() / "d2").string() + "/e.txt");  // the folder as given
 }
 
 }  // namespace
