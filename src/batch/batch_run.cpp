@@ -163,7 +163,8 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     const auto workers = static_cast<unsigned>(room == 0 ? fitting : std::min(fitting, room));
 
     // Before any file is written: the clashes, and what killed runs left in the result folders.
-    const ResultPlan plan(inputs, settings);
+    const ResultTargets targets(inputs, settings);
+    const ResultPlan plan(inputs, targets);
     std::size_t leftovers = 0;
     for (const std::filesystem::path& folder : plan.folders())
         leftovers += RemoveLeftoverTemporaryFiles(folder);
@@ -171,7 +172,6 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         std::fprintf(progress, "emission-batch: removed %zu temporary files (.export-*.tmp) left by interrupted runs\n",
                      leftovers);
 
-    const ResultTargets targets(inputs, settings);
     const ExistingResults existing = ListExistingResults(inputs, settings);
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
     RecordOutput output(records);

@@ -10,36 +10,33 @@ namespace emission::batch {
 
 namespace fs = std::filesystem;
 
-ResultPlan::ResultPlan(const InputList& inputs, const EvaluationSettings& settings) : inputs_(inputs) {
+ResultPlan::ResultPlan(const InputList& inputs, const ResultTargets& targets) : inputs_(inputs) {
     std::unordered_map<std::string, fs::path> realFolders;  // a folder as written -> with its links followed
-    // An input's result file with its folder's links followed; the first time a folder is met, it
-    // joins the folders.
-    const auto resultFileWorkedOut = [&](std::size_t input) {
-        const fs::path result = ResultFilePath(inputs.path(input), settings);
-        const std::string written = result.parent_path().string();
-        auto folder = realFolders.find(written);
+    // A result folder with its links followed; the first time a folder is met, it joins the folders.
+    const auto realFolder = [&](const fs::path& written) -> const fs::path& {
+        auto folder = realFolders.find(written.string());
         if (folder == realFolders.end()) {
             std::error_code unresolved;
-            fs::path real = fs::weakly_canonical(result.parent_path(), unresolved);
+            fs::path real = fs::weakly_canonical(written, unresolved);
             if (unresolved)
-                real = result.parent_path().lexically_normal();
-            folder = realFolders.emplace(written, real).first;
+                real = written.lexically_normal();
+            folder = realFolders.emplace(written.string(), real).first;
             folders_.push_back(real);
         }
-        return (folder->second / result.filename()).string();
+        return folder->second;
     };
-    // The files listed from one folder share their result folder: the text before the result
-    // file's name is worked out once, from the first of them, and the others' result files are
-    // that text and their names, without the path operations for each.
-    std::vector<std::optional<std::string>> folderText(inputs.folderCount());
+    // An input's result file with its folder's links followed. The files of a listed folder that
+    // share its result folder take that folder's text, followed once, and their result names.
+    std::vector<std::optional<std::string>> realFolderText(inputs.folderCount());
     const auto resultFileOf = [&](std::size_t input) {
-        const std::uint32_t listed = inputs.folderOf(input);
-        if (listed != 0 && folderText[listed])
-            return *folderText[listed] + ResultFileName(inputs.nameOf(input));
-        std::string file = resultFileWorkedOut(input);
-        if (const std::string name = ResultFileName(inputs.nameOf(input)); listed != 0 && file.ends_with(name))
-            folderText[listed] = file.substr(0, file.size() - name.size());
-        return file;
+        if (targets.joinsFolderText(input)) {
+            std::optional<std::string>& text = realFolderText[inputs.folderOf(input)];
+            if (!text)  // with the separator that joining a name adds
+                text = (realFolder(targets.of(input).parent_path()) / "").string();
+            return *text + ResultFileName(inputs.nameOf(input));
+        }
+        const fs::path result = targets.of(input);
+        return (realFolder(result.parent_path()) / result.filename()).string();
     };
 
     // The result files are kept as hashes only, so that the plan's memory stays small however

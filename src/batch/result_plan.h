@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/file_evaluation.h"
 #include "batch/input_list.h"
+#include "batch/result_targets.h"
 
 namespace emission::batch {
 
@@ -18,7 +18,7 @@ namespace emission::batch {
 // links are followed.
 class ResultPlan {
 public:
-    ResultPlan(const InputList& inputs, const EvaluationSettings& settings);
+    ResultPlan(const InputList& inputs, const ResultTargets& targets);
 
     // Why the input's result file is not written, naming another input with the same result
     // file; empty when no other input has it.

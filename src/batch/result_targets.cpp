@@ -20,10 +20,14 @@ ResultTargets::ResultTargets(const InputList& inputs, const EvaluationSettings& 
     }
 }
 
-std::filesystem::path ResultTargets::of(std::size_t input) const {
+bool ResultTargets::joinsFolderText(std::size_t input) const {
     const std::uint32_t listed = inputs_.folderOf(input);
-    if (listed != 0 && folderText_[listed])
-        return *folderText_[listed] + ResultFileName(inputs_.nameOf(input));
+    return listed != 0 && folderText_[listed].has_value();
+}
+
+std::filesystem::path ResultTargets::of(std::size_t input) const {
+    if (joinsFolderText(input))
+        return *folderText_[inputs_.folderOf(input)] + ResultFileName(inputs_.nameOf(input));
     return ResultFilePath(inputs_.path(input), settings_);
 }
 

@@ -20,6 +20,9 @@ public:
     ResultTargets(const InputList& inputs, const EvaluationSettings& settings);
 
     std::filesystem::path of(std::size_t input) const;
+    // Whether of(input) is its listed folder's text joined with its result name: then every such
+    // file of that folder has the same result folder.
+    bool joinsFolderText(std::size_t input) const;
 
 private:
     const InputList& inputs_;

@@ -42,28 +42,31 @@ const FormulaConstants& Constants() {
 
 }  // namespace
 
+inline std::size_t PerModeQuantities::KeptDataCell(int row, std::int32_t col) {
+    if (row < 0 || row >= kDataSheetRows || col < 0 || col > kMaxModeCount)
+        return kDataCells;
+    return static_cast<std::size_t>(row * (kMaxModeCount + 1) + col);
+}
+
 // A kept value is returned inline: the quantities read some 25 data cells per mode, most of them
 // kept already.
 inline Ext PerModeQuantities::testDataValue(int row, std::int32_t col) const {
-    if (row >= 0 && row < kDataSheetRows && col >= 0 && col <= kMaxModeCount &&
-        book_.testData.changeCount() == dataChangeCount_ && book_.DecimalSeparator == dataSeparator_) {
-        const auto cell = static_cast<std::size_t>(row * (kMaxModeCount + 1) + col);
-        if (dataKept_[cell])
-            return dataValues_[cell];
-    }
+    if (const std::size_t cell = KeptDataCell(row, col); cell != kDataCells && dataKept_[cell] &&
+        book_.testData.changeCount() == dataChangeCount_ && book_.DecimalSeparator == dataSeparator_)
+        return dataValues_[cell];
     return convertTestData(row, col);
 }
 
 Ext PerModeQuantities::convertTestData(int row, std::int32_t col) const {
     const Sheet& data = book_.testData;
-    if (row < 0 || row >= kDataSheetRows || col < 0 || col > kMaxModeCount)
+    const std::size_t cell = KeptDataCell(row, col);
+    if (cell == kDataCells)
         return ParseNumber(data.text(col, row), book_.DecimalSeparator);
     if (data.changeCount() != dataChangeCount_ || book_.DecimalSeparator != dataSeparator_) {
         dataKept_.fill(false);
         dataChangeCount_ = data.changeCount();
         dataSeparator_ = book_.DecimalSeparator;
     }
-    const auto cell = static_cast<std::size_t>(row * (kMaxModeCount + 1) + col);
     dataValues_[cell] = ParseNumber(data.text(col, row), book_.DecimalSeparator);
     dataKept_[cell] = true;
     return dataValues_[cell];

@@ -45,6 +45,8 @@ public:
 private:
     Ext testDataValue(int row, std::int32_t col) const;    // test-data sheet
     Ext convertTestData(int row, std::int32_t col) const;  // the same for a value not kept
+    // Where a data cell's value is kept, or kDataCells for a cell outside the kept range.
+    static std::size_t KeptDataCell(int row, std::int32_t col);
     Ext resultValue(int row, std::int32_t col) const;  // result sheet
     // Concentration on wet basis when the gas's flag is 1, else as read.
     double wetConcentration(std::int32_t basisFlag, int dataRow, std::int32_t col) const;

@@ -36,7 +36,7 @@ TEST_F(ResultPlanTest, InputsWithOneResultFileInTheOutputFolderNameEachOther) {
     fs::create_directory(*settings.outFolder);
     const InputList inputs({(folder() / "d1/r.txt").string(), (folder() / "d2/r.txt").string(),
                             (folder() / "d2/s.txt").string()});
-    const ResultPlan plan(inputs, settings);
+    const ResultPlan plan(inputs, ResultTargets(inputs, settings));
     EXPECT_TRUE(Names(plan.clash(0), inputs.path(1))) << plan.clash(0);
     EXPECT_TRUE(Names(plan.clash(1), inputs.path(0))) << plan.clash(1);
     EXPECT_EQ(plan.clash(2), "");
@@ -49,7 +49,7 @@ TEST_F(ResultPlanTest, ANameWithAndWithoutTxtAndAFileNamedTwiceClash) {
         WriteBytes(folder() / name, "");
     const InputList inputs({(folder() / "a.txt").string(), (folder() / "a").string(), (folder() / "b.txt").string(),
                             (folder() / "c.txt").string(), (folder() / "c.txt").string()});
-    const ResultPlan plan(inputs, Settings());
+    const ResultPlan plan(inputs, ResultTargets(inputs, Settings()));
     EXPECT_TRUE(Names(plan.clash(0), inputs.path(1))) << plan.clash(0);
     EXPECT_TRUE(Names(plan.clash(1), inputs.path(0))) << plan.clash(1);
     EXPECT_EQ(plan.clash(2), "");
@@ -69,7 +69,7 @@ TEST_F(ResultPlanTest, ThreeInputsOfOneResultFileAmongManyNameTheFirst) {
     for (const std::string& name : names)
         WriteBytes(name, "");
     const InputList inputs(names);
-    const ResultPlan plan(inputs, Settings());
+    const ResultPlan plan(inputs, ResultTargets(inputs, Settings()));
     EXPECT_TRUE(Names(plan.clash(10), inputs.path(150))) << plan.clash(10);
     EXPECT_TRUE(Names(plan.clash(150), inputs.path(10))) << plan.clash(150);
     EXPECT_NE(plan.clash(names.size() - 1).find("named more than once"), std::string::npos)
@@ -95,7 +95,7 @@ TEST_F(ResultPlanTest, ListedFoldersClashThroughLinksNamedFilesAndOneOutputFolde
         settings.outFolder = folder() / "out";
         fs::create_directory(*settings.outFolder);
         const InputList inputs({(folder() / "d").string(), (folder() / "e").string()});  // d/r, d/s, e/r, e/t
-        const ResultPlan plan(inputs, settings);
+        const ResultPlan plan(inputs, ResultTargets(inputs, settings));
         EXPECT_TRUE(Names(plan.clash(0), inputs.path(2))) << plan.clash(0);
         EXPECT_TRUE(Names(plan.clash(2), inputs.path(0))) << plan.clash(2);
         EXPECT_TRUE(Names(plan.clash(0), fs::canonical(*settings.outFolder) / "r.result.txt")) << plan.clash(0);
@@ -109,7 +109,7 @@ TEST_F(ResultPlanTest, ListedFoldersClashThroughLinksNamedFilesAndOneOutputFolde
     // d: r.txt, s.txt; link: r.txt, s.txt; then d/r.txt named.
     const InputList inputs({(folder() / "d").string(), (folder() / "link").string(), (folder() / "d/r.txt").string()});
     ASSERT_EQ(inputs.size(), 5u);
-    const ResultPlan plan(inputs, Settings());
+    const ResultPlan plan(inputs, ResultTargets(inputs, Settings()));
     EXPECT_TRUE(Names(plan.clash(0), inputs.path(2))) << plan.clash(0);  // d/r.txt, link/r.txt
     EXPECT_TRUE(Names(plan.clash(2), inputs.path(0))) << plan.clash(2);
     EXPECT_TRUE(Names(plan.clash(0), fs::canonical(folder() / "d") / "r.result.txt")) << plan.clash(0);
