@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 // What emission-batch asks of the operating system beyond the portable library: the stop signals,
-// the open-file limit and the removal of temporary files that killed runs left behind. Declared
+// the open-file limit, listing a folder cheaply and the removal of temporary files that killed runs
+// left behind. Declared
 // here, implemented for POSIX systems in batch_system_posix.cpp and for Windows in
 // batch_system_windows.cpp.
 namespace emission::batch {
@@ -33,6 +36,14 @@ std::size_t OpenFileLimit();
 // threads then share one pool of memory (glibc: one malloc arena), since each further pool would
 // reserve 64 MiB of address space. 0 where there is no such limit.
 std::size_t WorkersForMemory();
+
+// Calls `visit` with the name of every entry of `folder` (without "." and "..") and whether it is a
+// folder (through a link as well; an entry whose kind cannot be read counts as no folder). POSIX
+// systems read the folder's entries straight, without building a path per entry: a folder of
+// 100,000 data files is listed before any work can start. Returns false where the folder could not
+// be listed to its end.
+bool ListFolder(const std::filesystem::path& folder,
+                const std::function<void(std::string_view name, bool isFolder)>& visit);
 
 // Removes from `folder` the temporary files of the careful file writers (the window's export and
 // the commit of result files) that interrupted runs left behind (killed before the file took its

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <limits>
@@ -91,29 +92,52 @@ std::size_t WorkersForMemory() {
     return limit <= used ? 1 : std::max<std::size_t>(1, (limit - used) / 2 / perWorker);
 }
 
+bool ListFolder(const fs::path& folder, const std::function<void(std::string_view name, bool isFolder)>& visit) {
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return false;
+    bool complete = true;
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = ::readdir(listing);
+        if (entry == nullptr) {
+            complete = errno == 0;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {  // the kind behind it
+            struct stat status {};
+            isFolder = ::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        }
+        visit(name, isFolder);
+    }
+    ::closedir(listing);
+    return complete;
+}
+
 std::size_t RemoveLeftoverTemporaryFiles(const fs::path& folder) {
     std::size_t removed = 0;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+    ListFolder(folder, [&](std::string_view name, bool) {
         if (!IsLeftoverTemporaryName(name))
-            continue;
-        const fs::path path = entry->path();
+            return;
+        const fs::path path = folder / name;
         // Opened without following a link; only this user's regular files that hold (the start
         // of) a text the writers write.
         Descriptor opened(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat status {};
         if (!opened.isOpen() || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
             status.st_uid != ::geteuid())
-            continue;
+            return;
         char start[kExportStartBytes] = {};
         const ssize_t count = ::read(opened.get(), start, sizeof start);
         if (count < 0 || !BeginsAsWrittenFile(std::string_view(start, static_cast<std::size_t>(count))))
-            continue;
+            return;
         if (::unlink(path.c_str()) == 0)
             ++removed;
-    }
+    });
     return removed;
 }
 

@@ -84,6 +84,16 @@ std::size_t OpenFileLimit() { return static_cast<std::size_t>(_getmaxstdio()); }
 
 std::size_t WorkersForMemory() { return 0; }
 
+bool ListFolder(const fs::path& folder, const std::function<void(std::string_view name, bool isFolder)>& visit) {
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        std::error_code typeError;
+        visit(entry->path().filename().string(), entry->is_directory(typeError));
+    }
+    return !error;
+}
+
 // As on POSIX systems, except that the file's owner is not compared: Windows keeps it in the
 // file's security descriptor, and a file this user may not delete stays where it is anyway.
 std::size_t RemoveLeftoverTemporaryFiles(const fs::path& folder) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "batch/batch_system.h"
+
 namespace emission::batch {
 
 namespace fs = std::filesystem;
@@ -44,15 +46,11 @@ void InputList::addFolder(const std::string& folder) {
     folders_.emplace_back(folder);
     folderTexts_.push_back((folders_.back() / "").string());  // the separator as joining a name adds it
     const std::size_t first = entries_.size();
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        std::error_code typeError;
-        if (IsEvaluatedName(name) && !entry->is_directory(typeError))
+    const bool listed = ListFolder(folder, [&](std::string_view name, bool isFolder) {
+        if (IsEvaluatedName(name) && !isFolder)
             add(folderIndex, name);
-    }
-    if (error) {
+    });
+    if (!listed) {
         entries_.resize(first);
         add(0, folder);
         return;

@@ -33,5 +33,27 @@ TEST_F(InputListTest, EachPathsTextIsThePathsString) {
     EXPECT_EQ(inputs.pathText(2), (folder() / "d2").string() + "/e.txt");  // the folder as given
 }
 
+// A folder gives its "*.txt" files in name order, without earlier results and without folders,
+// also those behind a link, while a link to a file counts as the file.
+TEST_F(InputListTest, AFolderGivesItsDataFilesInNameOrder) {
+    const fs::path data = folder() / "data";
+    fs::create_directories(data / "folder.txt");
+    for (const char* name : {"b.txt", "a.txt", "B.txt", "a.result.txt", "notes.csv", "c.TXT"})
+        testing::WriteBytes(data / name, "");
+    std::vector<std::string> expected{"B.txt", "a.txt", "b.txt"};
+#ifndef _WIN32  // links need rights there that a test run may not have
+    fs::create_directory_symlink(data / "folder.txt", data / "linked folder.txt");
+    fs::create_symlink(data / "a.txt", data / "linked file.txt");
+    expected = {"B.txt", "a.txt", "b.txt", "linked file.txt"};
+#endif
+    const InputList inputs({data.string()});
+    std::vector<std::string> names;
+    for (std::size_t input = 0; input < inputs.size(); ++input) {
+        EXPECT_EQ(inputs.folderOf(input), 1u);
+        names.emplace_back(inputs.nameOf(input));
+    }
+    EXPECT_EQ(names, expected);
+}
+
 }  // namespace
 }  // namespace emission::batch
