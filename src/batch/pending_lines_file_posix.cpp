@@ -59,7 +59,15 @@ std::optional<PendingLinesFile> CreateUnnamed(const fs::path& target, const std:
     static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
     if (!linkable || !UnnamedFileSlots::take())
         return std::nullopt;
-    Descriptor unnamed(::open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+    // The folder as text, cut before the name: parent_path() would parse the whole path again.
+    const std::string& path = target.native();
+    const std::size_t separator = path.rfind('/');
+    if (separator == std::string::npos) {
+        UnnamedFileSlots::give();
+        return std::nullopt;  // a bare name: the named way, which resolves it
+    }
+    const std::string folder = separator == 0 ? std::string("/") : path.substr(0, separator);
+    Descriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
     struct stat own {};
     if (!unnamed.isOpen() || ::fstat(unnamed.get(), &own) != 0) {
         UnnamedFileSlots::give();
