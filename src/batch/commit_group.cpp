@@ -58,6 +58,9 @@ void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& de
 
 CommitGroup::CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver)
     : groupSize_(groupSize), maxWaiting_(std::max(maxWaiting, groupSize)), deliver_(std::move(deliver)) {
+    // A group's room at once: grown record by record, the list would move every record several
+    // times and take fresh memory, which the system has to clear, for every group.
+    waiting_.reserve(groupSize_);
     try {
         committer_ = std::thread([this] { commitGroups(); });
     } catch (const std::exception&) {  // no thread to be had: the caller of add commits
@@ -101,7 +104,8 @@ void CommitGroup::finish() {
 }
 
 void CommitGroup::commitGroups() {
-    Records group;
+    Records group;  // swapped with the records waiting: the two lists take turns and keep their room
+    group.reserve(groupSize_);
     for (;;) {
         {
             std::unique_lock lock(mutex_);
