@@ -150,6 +150,64 @@ constexpr std::array<Normalized128, kMaxSmallReciprocal + 1> pow10_product::kSma
 
 namespace {
 
+// 5^a * 2^b for a >= 0 and b >= 0 when it is below 2^64, else 0 (which the checks below refuse).
+constexpr std::uint64_t ExactMultiplier(int a, int b) {
+    UInt128 value = 1;
+    for (int i = 0; i < a; ++i)
+        value *= 5;
+    if (b < 0 || value >> (64 - b) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(value << b);
+}
+
+// The decimal exponent of 2^e: the largest k with 10^k <= 2^e, for |e| < 64.
+constexpr int DecimalExponentOfPowerOfTwo(int e) {
+    const UInt128 power2 = static_cast<UInt128>(1) << (e < 0 ? -e : e);
+    int k = 0;
+    for (UInt128 power10 = 10; power10 <= power2; power10 *= 10)
+        ++k;
+    if (e >= 0)
+        return k;
+    // 10^-j <= 2^e exactly when 2^-e <= 10^j.
+    UInt128 power10 = 1;
+    for (k = 0; power10 < power2; power10 *= 10)
+        --k;
+    return k;
+}
+
+}  // namespace
+
+constexpr std::array<BinadeScale, kLastScaledBinade - kFirstScaledBinade + 1> kBinadeScales = [] {
+    std::array<BinadeScale, kLastScaledBinade - kFirstScaledBinade + 1> table{};
+    // m * multiplier reaches (10^18 - 1/2) * 2^64, from where the digits round to 10^18.
+    constexpr UInt128 kRoundsTo10To18 = (static_cast<UInt128>(kTen18) << 64) - kHalf64;
+    for (int e = kFirstScaledBinade; e <= kLastScaledBinade; ++e) {
+        BinadeScale& scale = table[e - kFirstScaledBinade];
+        scale.exponent = DecimalExponentOfPowerOfTwo(e);
+        scale.multiplier = ExactMultiplier(17 - scale.exponent, 17 - scale.exponent + e + 1);
+        const UInt128 last = (kRoundsTo10To18 - 1) / scale.multiplier;
+        const bool reachesNext = High64(last) == 0;
+        scale.lastSignificand = reachesNext ? Low64(last) : ~std::uint64_t{0};
+        scale.multiplierPastLast =
+            reachesNext ? ExactMultiplier(16 - scale.exponent, 16 - scale.exponent + e + 1) : scale.multiplier;
+    }
+    return table;
+}();
+
+namespace {
+
+// Every multiplier of the table is exact: a power of five that is an integer, a power of two that
+// is no fraction, the product below 2^64.
+constexpr bool BinadeScalesAreExact() {
+    for (const BinadeScale& scale : kBinadeScales) {
+        if (scale.multiplier == 0 || scale.multiplierPastLast == 0 || scale.exponent > 17 ||
+            (scale.lastSignificand != ~std::uint64_t{0} && scale.exponent > 16))
+            return false;
+    }
+    return true;
+}
+static_assert(BinadeScalesAreExact());
+
 // 10^s = (P + f) * 2^q with 2^127 <= P < 2^128 and 0 <= f < 3; f = 0 for 0 <= s < 56. The
 // coarse factor is short of the truth by less than one unit and the fine factor is exact, so
 // their product, cut to its top 128 bits, is short by less than 1 + 2 units.
@@ -246,7 +304,7 @@ std::optional<Ext> NearestExtendedFast(std::uint64_t digits, int power10, int po
     return Ext::fromBits(PackNormal(false, rounded->significand, exponent));
 }
 
-DecimalDigits18 ToDecimalDigits18(SoftExtended bits) {
+DecimalDigits18 ToDecimalDigits18OtherMagnitude(SoftExtended bits) {
     const UnpackedExtended binary = Unpack(bits);
     // log2 |value| is e2 + 63 + log2(1 + f) with f the significand's fraction; f itself is a
     // lower bound of log2(1 + f) that is never more than 0.09 short. Times log10 2 this gives

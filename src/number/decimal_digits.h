@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -19,9 +20,38 @@ struct DecimalDigits18 {
     bool negative;
 };
 
+// The usual magnitudes in one exact product: for each binade [2^E, 2^(E+1)) from 2^-26 (about
+// 1.5E-8) to 2^59 (about 5.8E17), the integer 10^(17 - k) * 2^(E + 1), k the decimal exponent of
+// the binade's smallest value. A significand times it is the value times 10^(17 - k) times 2^64:
+// the high word is the integer part of the 18 digits and the low word the fraction, exactly. Where
+// the binade's largest values round up to 10^18 there, they take 10^(16 - k) * 2^(E + 1) instead.
+struct BinadeScale {
+    std::uint64_t multiplier;           // 10^(17 - exponent) * 2^(E + 1)
+    std::uint64_t lastSignificand;      // the largest significand whose digits stay below 10^18 with it
+    std::uint64_t multiplierPastLast;   // 10^(16 - exponent) * 2^(E + 1), for the significands above
+    int exponent;                       // k
+};
+inline constexpr int kFirstScaledBinade = -26;
+inline constexpr int kLastScaledBinade = 58;
+extern const std::array<BinadeScale, kLastScaledBinade - kFirstScaledBinade + 1> kBinadeScales;
+
+// Any other nonzero finite value, through 128-bit powers of ten or big integers.
+DecimalDigits18 ToDecimalDigits18OtherMagnitude(SoftExtended bits);
+
 // From the value's bits, which a caller that holds them already passes on: on the x87 path
-// reading them goes through memory, so it is done once.
-DecimalDigits18 ToDecimalDigits18(SoftExtended bits);
+// reading them goes through memory, so it is done once. Inline for the usual magnitudes.
+inline DecimalDigits18 ToDecimalDigits18(SoftExtended bits) {
+    const auto binade = static_cast<unsigned>(BiasedExponent(bits) - (kExponentBias + kFirstScaledBinade));
+    if (binade >= kBinadeScales.size()) [[unlikely]]  // also zero and subnormal values
+        return ToDecimalDigits18OtherMagnitude(bits);
+    const BinadeScale& scale = kBinadeScales[binade];
+    const bool past = bits.significand > scale.lastSignificand;
+    const UInt128 product =
+        static_cast<UInt128>(bits.significand) * (past ? scale.multiplierPastLast : scale.multiplier);
+    const std::uint64_t integer = High64(product);
+    const bool up = Low64(product) > pow10_product::kHalf64 - (integer & 1);  // to nearest, ties to even
+    return {integer + (up ? 1 : 0), scale.exponent + (past ? 1 : 0), SoftIsNegative(bits)};
+}
 inline DecimalDigits18 ToDecimalDigits18(Ext value) { return ToDecimalDigits18(value.bits()); }
 
 // The extended value nearest to digits * 10^power10 * 2^power2 (ties to even) when that is a
