@@ -35,22 +35,29 @@ inline constexpr int kFirstScaledBinade = -26;
 inline constexpr int kLastScaledBinade = 58;
 extern const std::array<BinadeScale, kLastScaledBinade - kFirstScaledBinade + 1> kBinadeScales;
 
-// Any other nonzero finite value, through 128-bit powers of ten or big integers.
-DecimalDigits18 ToDecimalDigits18OtherMagnitude(SoftExtended bits);
-
-// From the value's bits, which a caller that holds them already passes on: on the x87 path
-// reading them goes through memory, so it is done once. Inline for the usual magnitudes.
-inline DecimalDigits18 ToDecimalDigits18(SoftExtended bits) {
+// The 18 digits of a value of the usual magnitudes, inline; nothing for any other value.
+inline std::optional<DecimalDigits18> ToDecimalDigits18OfUsualMagnitude(SoftExtended bits) {
     const auto binade = static_cast<unsigned>(BiasedExponent(bits) - (kExponentBias + kFirstScaledBinade));
-    if (binade >= kBinadeScales.size()) [[unlikely]]  // also zero and subnormal values
-        return ToDecimalDigits18OtherMagnitude(bits);
+    if (binade >= kBinadeScales.size())  // also zero and subnormal values
+        return std::nullopt;
     const BinadeScale& scale = kBinadeScales[binade];
     const bool past = bits.significand > scale.lastSignificand;
     const UInt128 product =
         static_cast<UInt128>(bits.significand) * (past ? scale.multiplierPastLast : scale.multiplier);
     const std::uint64_t integer = High64(product);
     const bool up = Low64(product) > pow10_product::kHalf64 - (integer & 1);  // to nearest, ties to even
-    return {integer + (up ? 1 : 0), scale.exponent + (past ? 1 : 0), SoftIsNegative(bits)};
+    return DecimalDigits18{integer + (up ? 1 : 0), scale.exponent + (past ? 1 : 0), SoftIsNegative(bits)};
+}
+
+// Any other nonzero finite value, through 128-bit powers of ten or big integers.
+DecimalDigits18 ToDecimalDigits18OtherMagnitude(SoftExtended bits);
+
+// From the value's bits, which a caller that holds them already passes on: on the x87 path
+// reading them goes through memory, so it is done once.
+inline DecimalDigits18 ToDecimalDigits18(SoftExtended bits) {
+    if (const auto usual = ToDecimalDigits18OfUsualMagnitude(bits)) [[likely]]
+        return *usual;
+    return ToDecimalDigits18OtherMagnitude(bits);
 }
 inline DecimalDigits18 ToDecimalDigits18(Ext value) { return ToDecimalDigits18(value.bits()); }
 

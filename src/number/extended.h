@@ -55,6 +55,12 @@ public:
     }
     Ext operator-() const;
 
+    // The product and the quotient of operands whose result is known to be finite, the divisor
+    // known to be nonzero (an integer scaled by an exact power of ten): the operators without
+    // their checks.
+    static Ext productInRange(Ext a, Ext b) { return fromValue(raw(a) * raw(b)); }
+    static Ext quotientInRange(Ext a, Ext b) { return fromValue(raw(a) / raw(b)); }
+
     friend std::partial_ordering operator<=>(Ext a, Ext b);
     friend bool operator==(Ext a, Ext b) { return (a <=> b) == 0; }
 
@@ -80,12 +86,15 @@ private:
     static bool isInfinite(Value value) { return std::isinf(value); }
 #endif
     static Value raw(Ext value) { return value.value_; }
+    static Ext fromValue(Value value) {
+        Ext ext;
+        ext.value_ = value;
+        return ext;
+    }
     static Ext checked(Value result) {
         if (isInfinite(result))
             throw ArithmeticError("Floating point overflow");
-        Ext ext;
-        ext.value_ = result;
-        return ext;
+        return fromValue(result);
     }
 
     Value value_{};

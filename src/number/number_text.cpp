@@ -74,10 +74,12 @@ constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
 
 constexpr std::uint64_t kTen8 = kPow10Int[8];
 
-// value * 10^power10 or value / 10^-power10 for |power10| <= 27, rounded once.
-[[gnu::always_inline]] inline Ext ScaleByExactPow10(Ext value, int power10) {
+// integer * 10^power10 or integer / 10^-power10 for |power10| <= 27, rounded once: the result
+// lies far inside the range (below 2^154) and the divisor is never zero.
+[[gnu::always_inline]] inline Ext ScaleByExactPow10(std::uint64_t integer, int power10) {
     const auto& pow10 = Pow10Values();
-    return power10 >= 0 ? value * pow10[power10] : value / pow10[-power10];
+    const Ext value = Ext::fromInteger(integer);
+    return power10 >= 0 ? Ext::productInRange(value, pow10[power10]) : Ext::quotientInRange(value, pow10[-power10]);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -138,7 +140,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // The software arithmetic's multiplication or division of ScaleExactly, out of line: its calls
 // would make every caller keep its values in saved registers, the fast way included.
 [[gnu::noinline]] Ext ScaleBySoftwareArithmetic(std::uint64_t integer, int power10) {
-    return ScaleByExactPow10(Ext::fromInteger(integer), power10);
+    return ScaleByExactPow10(integer, power10);
 }
 
 // An exact integer (below 2^64) and an exact power of ten (|power10| <= 27): the one rounding
@@ -157,7 +159,7 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
         }
         return ScaleBySoftwareArithmetic(integer, power10);
     }
-    return ScaleByExactPow10(Ext::fromInteger(integer), power10);
+    return ScaleByExactPow10(integer, power10);
 }
 
 // A number whose value is an integer below 2^64 times an exact power of ten (|power10| <= 27).
@@ -590,6 +592,30 @@ private:
     return out.Text();
 }
 
+// The general form of a nonzero value from its 18 digits, with the value its text reads back as.
+[[gnu::always_inline]] inline GeneralForm GeneralFormOf(NumberBuffer& buffer, const DecimalDigits18& decimal,
+                                                        char decimalSeparator) {
+    const GeneralDigits digits = GeneralDigitsOf(decimal);
+    const std::string_view text = WriteGeneral(buffer, digits, decimal.negative, decimalSeparator);
+    // The text stands for digits18 * 10^(exponent - 17) exactly, and reading it gives the nearest
+    // extended value to that: where the power of ten is exact, one rounding finds it directly.
+    const int power10 = digits.rounded.exponent - 17;
+    if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
+        return {text, ParseNumber(text, decimalSeparator)};
+    const Ext magnitude = ScaleExactly(digits.rounded.digits18, power10);
+    return {text, decimal.negative ? -magnitude : magnitude};
+}
+
+// FormatGeneralWithValue for zero and the values beyond the usual magnitudes, out of line.
+[[gnu::noinline]] GeneralForm GeneralFormOfOtherMagnitude(NumberBuffer& buffer, SoftExtended bits,
+                                                          char decimalSeparator) {
+    if (SoftIsZero(bits)) {
+        buffer[0] = '0';
+        return {{buffer.data(), 1}, Ext()};
+    }
+    return GeneralFormOf(buffer, ToDecimalDigits18OtherMagnitude(bits), decimalSeparator);
+}
+
 }  // namespace
 
 std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimalSeparator) {
@@ -602,22 +628,11 @@ std::string_view FormatGeneralInto(NumberBuffer& buffer, Ext value, char decimal
 }
 
 GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimalSeparator) {
-    // The zero test on the bits as well: on the x87 path it would load the value once more.
+    // The bits read once: on the x87 path each reading goes through memory.
     const SoftExtended bits = value.bits();
-    if (SoftIsZero(bits)) {
-        buffer[0] = '0';
-        return {{buffer.data(), 1}, Ext()};
-    }
-    const DecimalDigits18 decimal = ToDecimalDigits18(bits);
-    const GeneralDigits digits = GeneralDigitsOf(decimal);
-    const std::string_view text = WriteGeneral(buffer, digits, decimal.negative, decimalSeparator);
-    // The text stands for digits18 * 10^(exponent - 17) exactly, and reading it gives the nearest
-    // extended value to that: where the power of ten is exact, one rounding finds it directly.
-    const int power10 = digits.rounded.exponent - 17;
-    if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
-        return {text, ParseNumber(text, decimalSeparator)};
-    const Ext magnitude = ScaleExactly(digits.rounded.digits18, power10);
-    return {text, decimal.negative ? -magnitude : magnitude};
+    if (const auto decimal = ToDecimalDigits18OfUsualMagnitude(bits)) [[likely]]
+        return GeneralFormOf(buffer, *decimal, decimalSeparator);
+    return GeneralFormOfOtherMagnitude(buffer, bits, decimalSeparator);
 }
 
 std::string_view FormatFixed4Into(NumberBuffer& buffer, Ext value, char decimalSeparator) {
