@@ -184,12 +184,12 @@ constexpr std::array<BinadeScale, kLastScaledBinade - kFirstScaledBinade + 1> kB
     for (int e = kFirstScaledBinade; e <= kLastScaledBinade; ++e) {
         BinadeScale& scale = table[e - kFirstScaledBinade];
         scale.exponent = DecimalExponentOfPowerOfTwo(e);
-        scale.multiplier = ExactMultiplier(17 - scale.exponent, 17 - scale.exponent + e + 1);
-        const UInt128 last = (kRoundsTo10To18 - 1) / scale.multiplier;
+        const std::uint64_t multiplier = ExactMultiplier(17 - scale.exponent, 17 - scale.exponent + e + 1);
+        const UInt128 last = (kRoundsTo10To18 - 1) / multiplier;
         const bool reachesNext = High64(last) == 0;
         scale.lastSignificand = reachesNext ? Low64(last) : ~std::uint64_t{0};
-        scale.multiplierPastLast =
-            reachesNext ? ExactMultiplier(16 - scale.exponent, 16 - scale.exponent + e + 1) : scale.multiplier;
+        scale.multipliers = {multiplier, reachesNext ? ExactMultiplier(16 - scale.exponent, 16 - scale.exponent + e + 1)
+                                                     : multiplier};
     }
     return table;
 }();
@@ -200,7 +200,7 @@ namespace {
 // is no fraction, the product below 2^64.
 constexpr bool BinadeScalesAreExact() {
     for (const BinadeScale& scale : kBinadeScales) {
-        if (scale.multiplier == 0 || scale.multiplierPastLast == 0 || scale.exponent > 17 ||
+        if (scale.multipliers[0] == 0 || scale.multipliers[1] == 0 || scale.exponent > 17 ||
             (scale.lastSignificand != ~std::uint64_t{0} && scale.exponent > 16))
             return false;
     }

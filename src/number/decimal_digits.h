@@ -26,10 +26,10 @@ struct DecimalDigits18 {
 // the high word is the integer part of the 18 digits and the low word the fraction, exactly. Where
 // the binade's largest values round up to 10^18 there, they take 10^(16 - k) * 2^(E + 1) instead.
 struct BinadeScale {
-    std::uint64_t multiplier;           // 10^(17 - exponent) * 2^(E + 1)
-    std::uint64_t lastSignificand;      // the largest significand whose digits stay below 10^18 with it
-    std::uint64_t multiplierPastLast;   // 10^(16 - exponent) * 2^(E + 1), for the significands above
-    int exponent;                       // k
+    std::uint64_t lastSignificand;  // the largest significand whose digits stay below 10^18 with the first
+    // 10^(17 - exponent) * 2^(E + 1), and 10^(16 - exponent) * 2^(E + 1) for the significands above
+    std::array<std::uint64_t, 2> multipliers;
+    int exponent;  // k
 };
 inline constexpr int kFirstScaledBinade = -26;
 inline constexpr int kLastScaledBinade = 58;
@@ -41,12 +41,11 @@ inline std::optional<DecimalDigits18> ToDecimalDigits18OfUsualMagnitude(SoftExte
     if (binade >= kBinadeScales.size())  // also zero and subnormal values
         return std::nullopt;
     const BinadeScale& scale = kBinadeScales[binade];
-    const bool past = bits.significand > scale.lastSignificand;
-    const UInt128 product =
-        static_cast<UInt128>(bits.significand) * (past ? scale.multiplierPastLast : scale.multiplier);
+    const int past = bits.significand > scale.lastSignificand ? 1 : 0;
+    const UInt128 product = static_cast<UInt128>(bits.significand) * scale.multipliers[past];
     const std::uint64_t integer = High64(product);
     const bool up = Low64(product) > pow10_product::kHalf64 - (integer & 1);  // to nearest, ties to even
-    return DecimalDigits18{integer + (up ? 1 : 0), scale.exponent + (past ? 1 : 0), SoftIsNegative(bits)};
+    return DecimalDigits18{integer + (up ? 1 : 0), scale.exponent + past, SoftIsNegative(bits)};
 }
 
 // Any other nonzero finite value, through 128-bit powers of ten or big integers.

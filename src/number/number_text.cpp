@@ -414,23 +414,23 @@ namespace {
 constexpr std::uint64_t kTen16 = kTen8 * kTen8;
 
 // The 18 digits of a value rounded to `kept` places (0 to 18), half away from zero on the 18
-// digits, and written back as 18 places: the value is digits18 * 10^(exponent - 17). Zero when
-// nothing is kept; a carry out of the first digit gives 10^17 and raises the exponent. Inlined so
-// that a constant count turns the divisions into multiplications.
+// digits: `places` the kept places as one integer, the value places * 10^(exponent + 1 - kept), and
+// `digits18` the same written back as 18 places, the value digits18 * 10^(exponent - 17). Zero when
+// nothing is kept; a carry out of the first digit raises the exponent and gives 10^17 (and
+// 10^(kept - 1) places where one is kept). Inlined so that a constant count turns the divisions
+// into multiplications, and the form that is not used goes.
 struct RoundedDigits {
+    std::uint64_t places;
     std::uint64_t digits18;
     int exponent;
 };
 
 [[gnu::always_inline]] inline RoundedDigits RoundTo(const DecimalDigits18& decimal, int kept) {
     const std::uint64_t divisor = kPow10Int[18 - kept];
-    std::uint64_t rounded = decimal.digits / divisor;
-    if (divisor > 1 && decimal.digits % divisor >= divisor / 2)
-        ++rounded;
-    const std::uint64_t digits18 = rounded * divisor;
-    if (digits18 == kPow10Int[18])  // 99..9 carried into one more digit
-        return {kPow10Int[17], decimal.exponent + 1};
-    return {digits18, decimal.exponent};
+    const std::uint64_t places = (decimal.digits + divisor / 2) / divisor;
+    if (places == kPow10Int[kept])  // 99..9 carried into one more digit
+        return {kPow10Int[kept] / 10, kPow10Int[17], decimal.exponent + 1};
+    return {places, places * divisor, decimal.exponent};
 }
 
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -479,6 +479,8 @@ struct KeptDigits {
 // and a '0' after the last place, with `length` up to the last nonzero digit. They go into the
 // text straight from the registers: stored as digits first and copied from there, the copy's wide
 // load of bytes just stored in smaller parts waited until those stores were done.
+constexpr int kGeneralPlaces = 15;
+
 struct GeneralDigits {
     UInt128 chars;
     int length;
@@ -487,8 +489,8 @@ struct GeneralDigits {
 
 [[gnu::always_inline]] inline GeneralDigits GeneralDigitsOf(const DecimalDigits18& decimal) {
     using namespace digit_blocks;
-    const RoundedDigits rounded = RoundTo(decimal, 15);
-    const SixteenChars chars = SixteenDigitChars(rounded.digits18 / 100);  // the places and one zero
+    const RoundedDigits rounded = RoundTo(decimal, kGeneralPlaces);
+    const SixteenChars chars = SixteenDigitChars(rounded.places * 10);  // the places and one zero
     return {Join128(chars.second, chars.first), CharsUpToLastNonzero(chars), rounded};
 }
 
@@ -597,12 +599,12 @@ private:
                                                         char decimalSeparator) {
     const GeneralDigits digits = GeneralDigitsOf(decimal);
     const std::string_view text = WriteGeneral(buffer, digits, decimal.negative, decimalSeparator);
-    // The text stands for digits18 * 10^(exponent - 17) exactly, and reading it gives the nearest
+    // The text stands for places * 10^(exponent - 14) exactly, and reading it gives the nearest
     // extended value to that: where the power of ten is exact, one rounding finds it directly.
-    const int power10 = digits.rounded.exponent - 17;
+    const int power10 = digits.rounded.exponent + 1 - kGeneralPlaces;
     if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
         return {text, ParseNumber(text, decimalSeparator)};
-    const Ext magnitude = ScaleExactly(digits.rounded.digits18, power10);
+    const Ext magnitude = ScaleExactly(digits.rounded.places, power10);
     return {text, decimal.negative ? -magnitude : magnitude};
 }
 
