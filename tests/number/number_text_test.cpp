@@ -514,6 +514,32 @@ TEST(FormatGeneral, EveryDigitCountAtEveryPlaceOfTheSeparator) {
     }
 }
 
+// The 15 places are rounded half away from zero on the 18 digits, in the magnitudes that take the
+// 18 digits from one product (tests below) and on either side of them: the places just below and at
+// a half of the last place, fifteen nines that carry, and each value's neighbours; both signs and
+// separators, and the value given with the text against reading the text back.
+TEST(FormatGeneral, FifteenPlaceStepsAcrossTheUsualMagnitudes) {
+    const char* const mantissas[] = {"123456789012345499", "1234567890123455", "123456789012344500",
+                                     "100000000000000049", "10000000000000005", "99999999999999949",
+                                     "9999999999999995",   "99999999999999950000001"};
+    for (int exponent = -10; exponent <= 20; ++exponent) {  // value = 0.mantissa * 10^exponent
+        for (const char* mantissa : mantissas) {
+            const std::string text = std::string("0.") + mantissa + "E" + std::to_string(exponent);
+            const long double nearest = std::strtold(text.c_str(), nullptr);
+            for (const long double value : {nearest, std::nextafter(nearest, 0.0L), std::nextafter(nearest, 1E30L),
+                                            -nearest}) {
+                for (const char separator : {'.', ','}) {
+                    NumberBuffer buffer;
+                    const GeneralForm form = FormatGeneralWithValue(buffer, FromX87(value), separator);
+                    ASSERT_EQ(form.text, reference::FormatGeneralByDigitText(value, separator)) << ExactDigits(value);
+                    ASSERT_TRUE(SameValue(X87FromBits(form.value.bits()), ParseNumber(form.text, separator)))
+                        << ExactDigits(value);
+                }
+            }
+        }
+    }
+}
+
 TEST(FormatFixed4, WritesFourDecimals) {
     const FormatCase cases[] = {
         {2.34567L, "2.3457"},
@@ -698,6 +724,52 @@ TEST(DecimalDigits18, FastConversionMatchesTheReferenceOnRandomValues) {
     std::uniform_real_distribution<long double> unit(-1.0L, 1.0L);
     for (int i = 0; i < 100000; ++i)  // where the result sheet's values live
         ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(std::ldexp(unit(random), static_cast<int>(random() % 100) - 60)));
+}
+
+// The usual magnitudes come from one product with the binade's multiplier: in every binade its
+// first and last significands, random ones, and where the binade reaches the next power of ten the
+// last significand that stays below it and the first that does not; both signs. Just outside the
+// binades the other way takes over.
+TEST(DecimalDigits18, UsualMagnitudesMatchTheReferenceInEveryBinade) {
+    std::mt19937_64 random(2659);
+    constexpr std::uint64_t kLargest = ~std::uint64_t{0};
+    for (int e = kFirstScaledBinade; e <= kLastScaledBinade; ++e) {
+        const BinadeScale& scale = kBinadeScales[static_cast<std::size_t>(e - kFirstScaledBinade)];
+        std::vector<std::uint64_t> significands = {kIntegerBit, kIntegerBit + 1, kLargest};
+        if (scale.lastSignificand != kLargest)
+            significands.insert(significands.end(),
+                                {scale.lastSignificand - 1, scale.lastSignificand, scale.lastSignificand + 1});
+        for (int i = 0; i < 200; ++i)
+            significands.push_back(random() | kIntegerBit);
+        for (const std::uint64_t significand : significands) {
+            const long double value = std::ldexp(static_cast<long double>(significand), e - 63);
+            ASSERT_TRUE(ToDecimalDigits18OfUsualMagnitude(X87Bits(value)).has_value()) << ExactDigits(value);
+            ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(value));
+            ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(-value));
+        }
+    }
+    for (const long double outside : {std::nextafter(std::ldexp(1.0L, kFirstScaledBinade), 0.0L),
+                                      std::ldexp(1.0L, kLastScaledBinade + 1)}) {
+        EXPECT_FALSE(ToDecimalDigits18OfUsualMagnitude(X87Bits(outside)).has_value()) << ExactDigits(outside);
+        ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(outside));
+    }
+}
+
+// Exact 18-digit ties in the usual magnitudes go to the even neighbour: value * 10^s = n + 1/2
+// for value = j / 2^(s + 1) with j odd, at every power s that leaves such values; their
+// neighbours round each their own way.
+TEST(DecimalDigits18, UsualMagnitudesRoundEighteenDigitTiesToEven) {
+    std::mt19937_64 random(1817);
+    for (int s = 0; s <= 24; ++s) {
+        // j from 10^(17 - s) * 2^(s + 1) up to ten times that, below 2^64.
+        const long double low = std::ldexp(std::pow(10.0L, 17 - s), s + 1);
+        for (int i = 0; i < 400; ++i) {
+            const auto j = static_cast<std::uint64_t>(low + std::fmod(static_cast<long double>(random()), 9 * low)) | 1;
+            const long double tie = std::ldexp(static_cast<long double>(j), -(s + 1));
+            for (const long double value : {tie, std::nextafter(tie, 0.0L), std::nextafter(tie, 1E30L)})
+                ASSERT_NO_FATAL_FAILURE(ExpectSameDigits(value));
+        }
+    }
 }
 
 TEST(DecimalDigits18, FastConversionMatchesTheReferenceAtAwkwardValues) {
