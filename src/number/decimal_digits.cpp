@@ -268,7 +268,8 @@ constexpr std::array<std::uint64_t, kMaxSmallPow5 + 1> kSmallPow5 = [] {
 
 // round(m * 2^e2 * 10^s), or nothing when that cannot be decided quickly.
 std::optional<std::uint64_t> ScaleRounded(UnpackedExtended v, int s) {
-    // The usual magnitudes (about 1E-10 to 1E17): 10^s = 5^s * 2^s, one exact product and a shift.
+    // From about 1E-10 to 1E18 (the table of the header takes most of it): 10^s = 5^s * 2^s, one
+    // exact product and a shift.
     const int droppedExactly = -(v.exponent + s);
     if (s >= 0 && s <= kMaxSmallPow5 && droppedExactly >= 1 && droppedExactly <= 127) {
         const UInt128 product = static_cast<UInt128>(v.significand) * kSmallPow5[s];
