@@ -6,9 +6,18 @@ namespace emission::batch {
 
 namespace {
 
+// One pass with one comparison a byte for the common byte (find_first_of searches its set for
+// every byte): every file's path passes here.
 bool NeedsQuotes(std::string_view field) {
-    return field.find_first_of(",\"\r\n") != std::string_view::npos ||
-           (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+    if (!field.empty() && (field.front() == ' ' || field.back() == ' '))
+        return true;
+    for (const char ch : field) {
+        if (static_cast<unsigned char>(ch) <= '"' || ch == ',') {
+            if (ch == '"' || ch == ',' || ch == '\r' || ch == '\n')
+                return true;
+        }
+    }
+    return false;
 }
 
 void AppendField(std::string& out, std::string_view field) {

@@ -20,6 +20,7 @@ TEST(CsvRecord, QuotesExactlyTheFieldsThatNeedIt) {
         {" leading", "\" leading\""},
         {"trailing ", "\"trailing \""},
         {"in between", "in between"},
+        {"tab\there! #1.txt", "tab\there! #1.txt"},
         {"数据.txt", "数据.txt"},
     };
     for (const auto& c : cases) {
