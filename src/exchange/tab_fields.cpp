@@ -1,36 +1,84 @@
 #include "exchange/tab_fields.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 
 namespace emission {
 
-TabFieldPicker::TabFieldPicker(std::span<const int> indexes) {
-    wanted_.reserve(indexes.size());
-    for (std::size_t entry = 0; entry < indexes.size(); ++entry) {
-        if (indexes[entry] >= 0)  // no tab closes a field before the first
-            wanted_.push_back({indexes[entry], entry});
-    }
-    std::sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) {
-        return a.index != b.index ? a.index < b.index : a.entry < b.entry;
-    });
+namespace {
+
+// A tab ends a field, a CR, LF or NUL the line: the byte values whose bits are set here. All four
+// lie below 14, with few other bytes of a text.
+constexpr unsigned char kBelowStops = 14;
+constexpr unsigned kStopBits = 1U << '\t' | 1U << '\r' | 1U << '\n' | 1U << '\0';
+
+bool EndsField(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < kBelowStops && (kStopBits >> byte & 1U) != 0;
 }
 
-void TabFieldPicker::pick(std::string_view line, std::span<std::string_view> fields) const {
-    std::fill(fields.begin(), fields.end(), std::string_view());
-    auto wanted = wanted_.begin();
-    const char* const end = line.data() + line.size();
-    const char* field = line.data();
-    // Fields are short: a plain search for the closing tab beats a library call per field. Stops
-    // at the last field wanted, or where no tab closes one any more.
-    for (int index = 0; wanted != wanted_.end(); ++index) {
-        const char* tab = field;
-        while (tab != end && *tab != '\t')
-            ++tab;
-        if (tab == end)
-            return;
-        for (; wanted != wanted_.end() && wanted->index == index; ++wanted)
-            fields[wanted->entry] = std::string_view(field, static_cast<std::size_t>(tab - field));
-        field = tab + 1;
+// The first tab, CR, LF or NUL from `from` on, or `end`. Eight bytes are looked at a time while
+// eight are left: in (word - 14 in every byte) & ~word & the top bit of every byte, the lowest
+// set top bit is that of the first byte below 14 (a borrow only runs towards higher bytes, and a
+// byte of 142 or more, whose difference has its top bit set, has it cleared in ~word).
+const char* FindFieldEnd(const char* from, const char* end) {
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+    while (end - from >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        const std::uint64_t below = (word - kEveryByte * kBelowStops) & ~word & kTopBits;
+        if (below == 0) {
+            from += 8;
+            continue;
+        }
+        // The first byte in the text is the lowest in the word on a little-endian machine.
+        from += (std::endian::native == std::endian::little ? std::countr_zero(below) : std::countl_zero(below)) / 8;
+        if (EndsField(*from))
+            return from;
+        ++from;  // another control character
+    }
+    while (from != end && !EndsField(*from))
+        ++from;
+    return from;
+}
+
+}  // namespace
+
+TabFieldPicker::TabFieldPicker(std::span<const int> indexes) : count_(indexes.size()) {
+    if (count_ > kMaxIndexes)
+        throw std::length_error("more fields than a TabFieldPicker takes");
+    for (std::size_t entry = 0; entry < count_; ++entry) {
+        // No tab closes a field before the first: a negative index never matches.
+        const int index = indexes[entry];
+        wanted_[entry] = {index >= 0 ? static_cast<std::size_t>(index) : kNoIndex, entry};
+    }
+    std::sort(wanted_.begin(), wanted_.begin() + count_, [](const Wanted& a, const Wanted& b) {
+        return a.index != b.index ? a.index < b.index : a.entry < b.entry;
+    });
+    wanted_[count_] = {kNoIndex, 0};
+}
+
+std::size_t TabFieldPicker::pick(std::string_view line, std::span<std::string_view> fields) const {
+    const Wanted* wanted = wanted_.data();
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* field = begin;
+    // Past the last field that the line closes, the tabs are passed over up to the line's stop: the
+    // end mark's index, like a negative one, is no field's.
+    for (std::size_t index = 0;; ++index) {
+        const char* const stop = FindFieldEnd(field, end);
+        if (stop == end || *stop != '\t') {
+            for (const Wanted* const last = wanted_.data() + count_; wanted != last; ++wanted)
+                fields[wanted->entry] = std::string_view();
+            return static_cast<std::size_t>(stop - begin);
+        }
+        for (; wanted->index == index; ++wanted)
+            fields[wanted->entry] = std::string_view(field, static_cast<std::size_t>(stop - field));
+        field = stop + 1;
     }
 }
 

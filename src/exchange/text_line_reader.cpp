@@ -1,8 +1,9 @@
 #include "exchange/text_line_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
+
+#include "exchange/line_stop.h"
 
 namespace emission {
 
@@ -17,16 +18,6 @@ constexpr char kLf = '\n';
 // for one stops here instead of running through the whole buffered text for every line. It also
 // keeps each step within what a stream buffer can be moved on by at once.
 constexpr std::size_t kSearchSpan = 4096;
-
-// The position of the first CR, LF or NUL, or the size when there is none.
-std::size_t FindLineStop(std::string_view bytes) {
-    std::size_t stop = bytes.size();
-    for (const char wanted : {kLf, kCr, '\0'}) {
-        if (const void* found = std::memchr(bytes.data(), wanted, stop))
-            stop = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-    }
-    return stop;
-}
 
 }  // namespace
 

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "exchange/tab_fields.h"
+#include "split_mix.h"
 
 namespace emission {
 namespace {
@@ -88,6 +94,89 @@ TEST(TabFieldPicker, KeepsNothingFromThePreviousLine) {
     picker.pick("x\ty", fields);
     EXPECT_EQ(fields[0], "");
     EXPECT_EQ(fields[1], "x");
+}
+
+TEST(TabFieldPicker, ReturnsWhereTheLineStopsAndTakesNoFieldBeyond) {
+    using namespace std::string_literals;
+    struct StopCase {
+        std::string bytes;
+        int index;
+        std::string field;
+        std::size_t stop;
+    };
+    const StopCase cases[] = {
+        {"a\tb\t\r\nc\t", 1, "b", 4},
+        {"a\tb\r\nc\t", 1, "", 3},         // "b" is cut by the break, not closed by a tab
+        {"a\tb\nc\td\t", 2, "", 3},        // the next line's fields are not this line's
+        {"a\tb\0c\t"s, 1, "", 3},
+        {"\r\n", 0, "", 0},
+        {"a\tb\t", 1, "b", 4},               // no stop: the size
+        {"field one\tfield two\tx\r", 1, "field two", 21},
+    };
+    for (const auto& c : cases) {
+        std::string_view field = "not written";
+        EXPECT_EQ(TabFieldPicker(std::span(&c.index, 1)).pick(c.bytes, std::span(&field, 1)), c.stop)
+            << "line \"" << c.bytes << "\"";
+        EXPECT_EQ(field, c.field) << "line \"" << c.bytes << "\", field " << c.index;
+    }
+}
+
+// The fields of a line by the plainest reading: the line stops at its first CR, LF or NUL, and each
+// tab before that closes one field.
+struct PlainLine {
+    std::vector<std::string_view> closed;
+    std::size_t stop;
+};
+
+PlainLine SplitPlainly(std::string_view bytes) {
+    PlainLine line{{}, std::min(bytes.find_first_of(std::string_view("\r\n\0", 3)), bytes.size())};
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.stop; ++at) {
+        if (bytes[at] == '\t') {
+            line.closed.push_back(bytes.substr(start, at - start));
+            start = at + 1;
+        }
+    }
+    return line;
+}
+
+// Random lines of bytes that end fields and lines, other control characters (some in the same
+// eight bytes as a stop), bytes whose low seven bits are those of a stop, double-byte characters
+// and letters, so that every stop falls at every place of the eight bytes looked at together.
+TEST(TabFieldPicker, AgreesWithThePlainestReadingOnRandomLines) {
+    const std::string_view alphabet("\t\r\n\0\x01\x0B\x0C\x0E\x0F\x80\x89\x8A\x8D\x8E\xFF\xD6\xD0\x40 a1.", 23);
+    SplitMix64 random(20261218);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        const std::size_t length = random.Next() % 48;
+        for (std::size_t k = 0; k < length; ++k)
+            bytes += random.Next() % 3 == 0 ? alphabet[random.Next() % alphabet.size()] : 'x';
+        int indexes[TabFieldPicker::kMaxIndexes];
+        const std::size_t count = random.Next() % (TabFieldPicker::kMaxIndexes + 1);
+        for (std::size_t k = 0; k < count; ++k)
+            indexes[k] = static_cast<int>(random.Next() % 14) - 1;  // -1 for no field
+        std::string_view fields[TabFieldPicker::kMaxIndexes];
+        std::fill(std::begin(fields), std::end(fields), "not written");
+        const std::size_t stop =
+            TabFieldPicker(std::span(indexes, count)).pick(bytes, std::span(fields, count));
+
+        const PlainLine plain = SplitPlainly(bytes);
+        ASSERT_EQ(stop, plain.stop) << "round " << round;
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto index = static_cast<std::size_t>(indexes[k]);
+            const std::string_view expected = indexes[k] >= 0 && index < plain.closed.size() ? plain.closed[index] : "";
+            ASSERT_EQ(fields[k], expected) << "round " << round << ", index " << indexes[k];
+            if (!expected.empty()) {  // a view into the line, not a copy
+                ASSERT_EQ(fields[k].data(), expected.data()) << "round " << round;
+            }
+        }
+    }
+}
+
+TEST(TabFieldPicker, TakesAtMostItsNumberOfIndexes) {
+    const std::vector<int> indexes(TabFieldPicker::kMaxIndexes + 1, 0);
+    EXPECT_NO_THROW(TabFieldPicker(std::span(indexes).first(TabFieldPicker::kMaxIndexes)));
+    EXPECT_THROW(TabFieldPicker{indexes}, std::length_error);
 }
 
 }  // namespace

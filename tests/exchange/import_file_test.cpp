@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <istream>
 #include <sstream>
 #include <string>
+#include <vector>
 #ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #endif
 
 #include "sheets/cycle_table.h"
+#include "piece_buffer.h"
 #include "sheets/startup_contents.h"
 #include "test_files.h"
 
@@ -229,6 +232,71 @@ TEST(ImportTestData, ReadsOnlyTheLinesItNeeds) {
     ImportTestData(book, text);
     EXPECT_EQ(book.testData.text(5, 1), "25");
     EXPECT_EQ(text.tellg(), static_cast<std::streamoff>(wanted.size()));
+}
+
+// What one import gave: the failure's text, or the cells of rows 1 to 9 of every mode, and the
+// bytes it took from the stream.
+struct ImportOutcome {
+    std::string failure;
+    std::vector<std::string> cells;
+    std::size_t taken = 0;
+};
+
+ImportOutcome ImportThrough(std::istream& in, const CycleDefinition& cycle) {
+    Workbook book = BookWithOldData(cycle);
+    ImportOutcome outcome;
+    try {
+        ImportTestData(book, in);
+    } catch (const ImportFailure& failure) {
+        outcome.failure = failure.what();
+        return outcome;
+    }
+    for (int mode = 1; mode <= cycle.modeCount; ++mode)
+        for (int row = 1; row <= 9; ++row)
+            outcome.cells.push_back(book.testData.text(mode, row));
+    return outcome;
+}
+
+// The import cuts the lines in the bytes that the stream buffer shows where they hold every line
+// it needs, and otherwise reads them through the line reader: wherever the shown bytes end, it
+// gives what the line reader alone gives a byte at a time, and takes as many bytes.
+TEST(ImportTestData, SameOutcomeWhereverTheShownBytesEnd) {
+    using namespace std::string_literals;
+    std::vector<std::string> texts;
+    for (const char* file : {"import_13_crlf.txt", "import_13_cr.txt", "import_13_lf.txt", "import_fields.txt",
+                             "import_lf_cr.txt", "import_nul.txt", "import_lookup.txt", "import_13_short.txt",
+                             "import_two_lines.txt", "import_empty.txt"})
+        texts.push_back(testing::ReadBytes(DataFile(file)));
+    std::string modes;
+    for (int mode = 1; mode <= 13; ++mode)
+        modes += std::to_string(mode) + "\t1" + std::to_string(mode) + "\t\xD6\x89\t\r\n";
+    const std::string heading = "MODE\tBH\tCO\tP\t\r\n";
+    texts.push_back(heading + "units\r\n" + modes.substr(0, modes.size() - 2));        // no last break
+    texts.push_back(heading + "units\r\n" + modes.substr(0, modes.size() - 1));        // a CR last
+    texts.push_back(heading + "units\n" + modes + "\0\r\n"s);                           // a NUL after it all
+    texts.push_back(heading + std::string(70000, '\t') + "\n" + modes);                // a long line 2
+    texts.push_back(heading + "units\r\n" + std::string(70000, 'x') + "\t2\t\r\n" + modes);  // a long mode line
+    for (const std::string& text : texts) {
+        for (const CycleDefinition* cycle : {&Cycle5(), &Cycle8(), &Cycle13()}) {
+            std::istringstream byByte(text);
+            ImportOutcome expected = ImportThrough(byByte, *cycle);
+            if (expected.failure.empty())
+                expected.taken = static_cast<std::size_t>(byByte.tellg());
+            for (const std::size_t pieceSize : {1, 2, 3, 7, 64, 4096, 65536, 1 << 20}) {
+                testing::PieceBuffer buffer(text, pieceSize);
+                std::istream in(&buffer);
+                const ImportOutcome outcome = ImportThrough(in, *cycle);
+                const std::string where = "text of " + std::to_string(text.size()) + " bytes, " +
+                                          std::to_string(cycle->modeCount) + " modes, pieces of " +
+                                          std::to_string(pieceSize);
+                EXPECT_EQ(outcome.failure, expected.failure) << where;
+                EXPECT_EQ(outcome.cells, expected.cells) << where;
+                if (expected.failure.empty()) {
+                    EXPECT_EQ(buffer.consumed(), expected.taken) << where;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,57 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
+
+#include "piece_buffer.h"
 
 namespace emission {
 namespace {
 
 using namespace std::string_literals;
 
-// Serves a text in pieces of a fixed size, as a file is read block by block, so that breaks fall
-// on the edges of the buffered text, which it shows to the reader as the file's buffer does.
-// Piece size 0 keeps no buffered text at all: every byte comes through a call of its own. (A
-// string stream, which shows no bytes, gives them one by one.)
-class PieceBuffer : public PeekableStreamBuffer {
-public:
-    PieceBuffer(std::string text, std::size_t pieceSize) : text_(std::move(text)), pieceSize_(pieceSize) {}
-
-    // The bytes taken by the reader so far.
-    std::size_t consumed() const { return served_ - static_cast<std::size_t>(egptr() - gptr()); }
-
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr())
-            return traits_type::to_int_type(*gptr());
-        if (served_ == text_.size())
-            return traits_type::eof();
-        if (pieceSize_ == 0)
-            return traits_type::to_int_type(text_[served_]);
-        char* piece = text_.data() + served_;
-        const std::size_t size = std::min(pieceSize_, text_.size() - served_);
-        setg(piece, piece, piece + size);
-        served_ += size;
-        return traits_type::to_int_type(*gptr());
-    }
-
-    int_type uflow() override {
-        if (pieceSize_ != 0)
-            return std::streambuf::uflow();
-        if (served_ == text_.size())
-            return traits_type::eof();
-        return traits_type::to_int_type(text_[served_++]);
-    }
-
-private:
-    std::string text_;
-    std::size_t pieceSize_;
-    std::size_t served_ = 0;
-};
+using testing::PieceBuffer;
 
 constexpr std::size_t kPieceSizes[] = {0, 1, 2, 3, 7, 4096};
 
