@@ -23,4 +23,9 @@ std::vector<std::string> BuildExportLines(const Workbook& book);
 // The same lines into `lines`, whose strings keep their storage for the next file.
 void BuildExportLines(const Workbook& book, std::vector<std::string>& lines);
 
+// The whole text of the export file: the same lines, each followed by CR LF, as WriteLinesFile
+// writes them, built straight into one text instead of lines joined afterwards. Into `text`, which
+// keeps its storage for the next file.
+void BuildExportText(const Workbook& book, std::string& text);
+
 }  // namespace emission

@@ -58,17 +58,19 @@ void WriteWholeFile(const std::filesystem::path& file, const std::string& bytes)
 // What an in-place rewrite adds to the file's name for its complete copy.
 inline constexpr const char* kRewriteCopySuffix = ".new";
 
+// What ends every line of a written text file.
+inline constexpr std::string_view kLineBreak = "\r\n";
+
 // The lines, each followed by CR LF: the text that WriteLinesFile writes.
 inline std::string JoinLines(const std::vector<std::string>& lines) {
-    constexpr std::string_view lineBreak = "\r\n";
     std::size_t size = 0;
     for (const std::string& line : lines)
-        size += line.size() + lineBreak.size();
+        size += line.size() + kLineBreak.size();
     std::string text;
     text.reserve(size);
     for (const std::string& line : lines) {
         text += line;
-        text += lineBreak;
+        text += kLineBreak;
     }
     return text;
 }

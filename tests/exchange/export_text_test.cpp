@@ -87,6 +87,58 @@ INSTANTIATE_TEST_SUITE_P(Cycles, ExportFile,
                                            CycleCase{Cycle5, "export_5.txt"}),
                          [](const auto& info) { return std::to_string(info.param.cycle().modeCount) + "Modes"; });
 
+// The text built straight into one string is the file's bytes, for every cycle.
+TEST_P(ExportFile, TextIsTheFileToTheByte) {
+    std::string text;
+    BuildExportText(FilledBook(GetParam().cycle()), text);
+    EXPECT_EQ(text, ReadBytes(DataFile(GetParam().expectedFile)));
+}
+
+// The export text by the plainest reading: each title, then each row's cells of every column,
+// each cut to its first 8 bytes and followed by a tab, every line ended by CR LF.
+std::string PlainExportText(const Workbook& book) {
+    const auto rows = [](const Sheet& sheet, int first) {
+        std::string text;
+        for (int row = first; row < sheet.rowCount(); ++row) {
+            for (int col = 0; col < sheet.colCount(); ++col)
+                text += sheet.text(col, row).substr(0, 8) + "\t";
+            text += "\r\n";
+        }
+        return text;
+    };
+    return "\xCA\xD4\xD1\xE9\xCA\xFD\xBE\xDD\xA3\xBA\r\n" + rows(book.testData, 0) +
+           "\xBC\xC6\xCB\xE3\xBD\xE1\xB9\xFB\xA3\xBA\r\n" + rows(book.results, 1);
+}
+
+// Every length of cell text from 0 to past the cut, and columns that the rows have never held
+// (a sheet widened after its cells were written): the text and the joined lines are the plain
+// reading's, to the byte.
+TEST(ExportText, MatchesThePlainestReadingForEveryCellLength) {
+    Workbook book;
+    FillStartupContents(book);
+    for (int row = 1; row <= 9; ++row)
+        for (int col = 1; col <= 12; ++col)
+            book.testData.setText(col, row, std::string("\xD6\xD0" "abcdefghij", static_cast<std::size_t>((row + col) % 12)));
+    book.results.setText(3, 5, "\t\"quoted\"\r\n");
+    Workbook widened = book;
+    widened.testData.setColCount(kMaxModeCount + 5);
+    widened.results.setColCount(kMaxModeCount + 3);
+    for (const Workbook* filled : {&book, &widened}) {
+        std::string text;
+        BuildExportText(*filled, text);
+        EXPECT_EQ(text, PlainExportText(*filled));
+        EXPECT_EQ(JoinLines(BuildExportLines(*filled)), PlainExportText(*filled));
+    }
+}
+
+// A text kept from a longer export gives way entirely to the new book's.
+TEST(ExportText, ReusedTextHoldsOnlyTheNewBook) {
+    std::string text(10000, 'x');
+    BuildExportText(FilledBook(Cycle13()), text);
+    BuildExportText(FilledBook(Cycle5()), text);
+    EXPECT_EQ(text, ReadBytes(DataFile("export_5.txt")));
+}
+
 // Lines kept from a longer export and from stray longer texts give way entirely to the new book's.
 TEST(ExportLines, ReusedLinesHoldOnlyTheNewBook) {
     std::vector<std::string> lines(40, std::string(200, 'x'));
