@@ -293,6 +293,10 @@ void WriteWholeFileDeferred(const fs::path& file, const std::string& bytes, Defe
 }
 
 void WriteNewFileDeferred(const fs::path& file, const std::string& bytes, DeferredPlacement& placement) {
+    // An absolute path, as emission-batch gives for every result file, is its own absolute form:
+    // it is taken as it is, without the copy that fs::absolute makes of it.
+    if (file.is_absolute())
+        return CreateFile(file, bytes, file, &placement);
     const fs::path shown = fs::absolute(file);
     CreateFile(shown, bytes, shown, &placement);
 }
