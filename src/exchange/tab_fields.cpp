@@ -20,23 +20,34 @@ bool EndsField(char ch) {
     return byte < kBelowStops && (kStopBits >> byte & 1U) != 0;
 }
 
+// The eight bytes from `bytes` as one number, the first byte lowest.
+std::uint64_t LoadLittleEndian(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t reversed = 0;
+        for (int k = 0; k < 8; ++k, word >>= 8)
+            reversed = reversed << 8 | (word & 0xFF);
+        word = reversed;
+    }
+    return word;
+}
+
 // The first tab, CR, LF or NUL from `from` on, or `end`. Eight bytes are looked at a time while
 // eight are left: in (word - 14 in every byte) & ~word & the top bit of every byte, the lowest
-// set top bit is that of the first byte below 14 (a borrow only runs towards higher bytes, and a
+// set top bit is that of the first byte below 14 (a borrow only runs towards later bytes, and a
 // byte of 142 or more, whose difference has its top bit set, has it cleared in ~word).
 const char* FindFieldEnd(const char* from, const char* end) {
     constexpr std::uint64_t kEveryByte = 0x0101010101010101;
     constexpr std::uint64_t kTopBits = 0x8080808080808080;
     while (end - from >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from, sizeof word);
+        const std::uint64_t word = LoadLittleEndian(from);
         const std::uint64_t below = (word - kEveryByte * kBelowStops) & ~word & kTopBits;
         if (below == 0) {
             from += 8;
             continue;
         }
-        // The first byte in the text is the lowest in the word on a little-endian machine.
-        from += (std::endian::native == std::endian::little ? std::countr_zero(below) : std::countl_zero(below)) / 8;
+        from += std::countr_zero(below) / 8;
         if (EndsField(*from))
             return from;
         ++from;  // another control character
