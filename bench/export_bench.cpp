@@ -1,7 +1,7 @@
-// The export text of an evaluated 13-mode workbook (the test data and every result row): as
-// emission-batch built it, the lines (BuildExportLines, their strings kept from file to file) and
-// then their text with the line breaks (JoinLines), and straight into one text kept from file to
-// file (BuildExportText). Both give the same bytes, checked before timing.
+// The export text of an evaluated 13-mode workbook (the test data and every result row): as the
+// window builds it, the lines (BuildExportLines) and then their text with the line breaks
+// (JoinLines), and as emission-batch builds it, straight into one text kept from file to file
+// (BuildExportText). Both give the same bytes, checked before timing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,10 +47,8 @@ void BM_ExportLinesThenJoined(benchmark::State& state) {
     const Workbook book = EvaluatedThirteenModeBook();
     if (!SameTextBothWays(state, book))
         return;
-    std::vector<std::string> lines;
     for (auto _ : state) {
-        BuildExportLines(book, lines);
-        const std::string text = JoinLines(lines);
+        const std::string text = JoinLines(BuildExportLines(book));
         benchmark::DoNotOptimize(text.data());
     }
 }

@@ -145,9 +145,9 @@ FileRecord FileEvaluator::evaluate(const fs::path& input, const fs::path& result
                 reportWritten = !record.reportFile;
                 record.reportName = ReportFilePath(input, settings_).string();
             }
-            BuildExportLines(book_, exportLines_);
-            record.resultFile = existing_.mayExist(resultFile) ? PrepareLinesFile(resultFile, exportLines_)
-                                                               : PrepareNewLinesFile(resultFile, exportLines_);
+            BuildExportText(book_, exportText_);
+            record.resultFile = existing_.mayExist(resultFile) ? PrepareWholeFile(resultFile, exportText_)
+                                                               : PrepareNewWholeFile(resultFile, exportText_);
         } catch (const FileError& error) {  // naming the file and the reason, and a report in place
             return FailedRecord(FileStatus::ExportFailed,
                                 reportWritten ? error.what() + std::string(kReportWrittenNote) : error.what());

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "batch/existing_results.h"
 #include "batch/file_record.h"
@@ -68,7 +67,7 @@ private:
     std::string computeFailureMessage_;
     Workbook fresh_;
     Workbook book_;  // the file in work; reused so that its cells keep their storage
-    std::vector<std::string> exportLines_;  // reused likewise
+    std::string exportText_;  // reused likewise
 };
 
 }  // namespace emission::batch

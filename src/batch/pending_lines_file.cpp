@@ -35,12 +35,4 @@ PendingLinesFile& PendingLinesFile::operator=(PendingLinesFile&& other) noexcept
 
 PendingLinesFile::~PendingLinesFile() { release(); }
 
-std::optional<PendingLinesFile> PrepareLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
-    return PrepareWholeFile(file, JoinLines(lines));
-}
-
-std::optional<PendingLinesFile> PrepareNewLinesFile(const fs::path& file, const std::vector<std::string>& lines) {
-    return PrepareNewWholeFile(file, JoinLines(lines));
-}
-
 }  // namespace emission::batch

@@ -44,21 +44,15 @@ private:
     std::uint64_t device_;  // the file system it is on
 };
 
-// Writes the file as WriteLinesFile does, except where the text would take the file's place
+// Writes the bytes as WriteWholeFile does, except where the text would take the file's place
 // through a temporary file: that step, and the flush to the disk before it, are left to
 // CommitLinesFiles, so that many files can share one flush. Nothing is returned where the file
 // has been written in full already.
-std::optional<PendingLinesFile> PrepareLinesFile(const std::filesystem::path& file,
-                                                 const std::vector<std::string>& lines);
-
-// As PrepareLinesFile, for bytes written as they stand (WriteWholeFile's way).
 std::optional<PendingLinesFile> PrepareWholeFile(const std::filesystem::path& file, const std::string& bytes);
 
-// As PrepareLinesFile, for a file that its caller knows to be new (from a listing of its folder):
+// As PrepareWholeFile, for a file that its caller knows to be new (from a listing of its folder):
 // its name is not looked at before the commit, where a file of that name that has appeared
 // meanwhile makes the commit fail for it, or, with a named temporary file, is replaced.
-std::optional<PendingLinesFile> PrepareNewLinesFile(const std::filesystem::path& file,
-                                                    const std::vector<std::string>& lines);
 std::optional<PendingLinesFile> PrepareNewWholeFile(const std::filesystem::path& file, const std::string& bytes);
 
 // Flushes the file systems that hold these files to the disk, then puts each in its place: after

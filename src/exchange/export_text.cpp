@@ -71,11 +71,6 @@ void BuildRowLine(const Sheet& sheet, int row, std::string& line) {
 
 std::vector<std::string> BuildExportLines(const Workbook& book) {
     std::vector<std::string> lines;
-    BuildExportLines(book, lines);
-    return lines;
-}
-
-void BuildExportLines(const Workbook& book, std::vector<std::string>& lines) {
     const Sheet& data = book.testData;
     const Sheet& results = book.results;
     const int resultRows = std::max(results.rowCount() - 1, 0);  // from row 1
@@ -87,6 +82,7 @@ void BuildExportLines(const Workbook& book, std::vector<std::string>& lines) {
     (++line)->assign(kResultTitle);
     for (int row = 1; row < results.rowCount(); ++row)
         BuildRowLine(results, row, *++line);
+    return lines;
 }
 
 // Sizes the text for the longest rows once, writes every line straight into it and cuts it to

@@ -20,9 +20,6 @@ inline std::string_view ExportCellText(std::string_view cellText) { return cellT
 // ExportCellText and followed by a tab.
 std::vector<std::string> BuildExportLines(const Workbook& book);
 
-// The same lines into `lines`, whose strings keep their storage for the next file.
-void BuildExportLines(const Workbook& book, std::vector<std::string>& lines);
-
 // The whole text of the export file: the same lines, each followed by CR LF, as WriteLinesFile
 // writes them, built straight into one text instead of lines joined afterwards. Into `text`, which
 // keeps its storage for the next file.

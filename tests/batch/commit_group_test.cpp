@@ -20,7 +20,7 @@ protected:
     FileRecord RecordWithFile(const std::string& name) {
         FileRecord record;
         record.values = {"1.0000", "0.1000", "5.0000", ""};
-        record.resultFile = PrepareLinesFile(folder() / name, {"result of " + name});
+        record.resultFile = PrepareWholeFile(folder() / name, "result of " + name + "\r\n");
         EXPECT_TRUE(record.resultFile.has_value());
         return record;
     }

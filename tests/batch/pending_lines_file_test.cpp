@@ -19,7 +19,6 @@ using testing::WriteBytes;
 
 class PreparedLinesFileTest : public testing::TemporaryFolder {
 protected:
-    const std::vector<std::string> lines_{"first\t", "", "\xCA\xD4\xD1\xE9"};
     const std::string bytes_ = "first\t\r\n\r\n\xCA\xD4\xD1\xE9\r\n";
 };
 
@@ -31,7 +30,7 @@ TEST_F(PreparedLinesFileTest, TargetsChangeOnlyAtTheCommit) {
     std::vector<PendingLinesFile> pending;
     const mode_t previous = ::umask(027);
     for (const auto& file : {created, replaced}) {
-        std::optional<PendingLinesFile> prepared = PrepareLinesFile(file, lines_);
+        std::optional<PendingLinesFile> prepared = PrepareWholeFile(file, bytes_);
         ASSERT_TRUE(prepared.has_value());
         EXPECT_EQ(prepared->shown(), file);
         pending.push_back(std::move(*prepared));
@@ -58,8 +57,8 @@ TEST_F(PreparedLinesFileTest, UncommittedFilesLeaveNothingBehind) {
     const auto replaced = folder() / "result.txt";
     WriteBytes(replaced, "old");
     {
-        std::optional<PendingLinesFile> created = PrepareLinesFile(folder() / "new.txt", lines_);
-        std::optional<PendingLinesFile> prepared = PrepareLinesFile(replaced, lines_);
+        std::optional<PendingLinesFile> created = PrepareWholeFile(folder() / "new.txt", bytes_);
+        std::optional<PendingLinesFile> prepared = PrepareWholeFile(replaced, bytes_);
         ASSERT_TRUE(created.has_value() && prepared.has_value());
         std::optional<PendingLinesFile> moved = std::move(prepared);
         EXPECT_GT(Entries(folder()).size(), 1u);  // the replacing text waits beside the file
@@ -73,7 +72,7 @@ TEST_F(PreparedLinesFileTest, UncommittedFilesLeaveNothingBehind) {
 TEST_F(PreparedLinesFileTest, FileThatCannotTakeItsPlaceFailsAlone) {
     std::vector<PendingLinesFile> pending;
     for (const char* name : {"first.txt", "blocked.txt", "last.txt"})
-        pending.push_back(*PrepareLinesFile(folder() / name, lines_));
+        pending.push_back(*PrepareWholeFile(folder() / name, bytes_));
     std::filesystem::create_directory(folder() / "blocked.txt");
     WriteBytes(folder() / "blocked.txt" / "inside", "kept");
 
@@ -96,7 +95,7 @@ TEST_F(PreparedLinesFileTest, FileThatCannotTakeItsPlaceFailsAlone) {
 TEST_F(PreparedLinesFileTest, NewFileDoesNotReplaceOneThatAppearedMeanwhile) {
     std::vector<PendingLinesFile> pending;
     for (const char* name : {"new.txt", "taken.txt"})
-        pending.push_back(*PrepareNewLinesFile(folder() / name, lines_));
+        pending.push_back(*PrepareNewWholeFile(folder() / name, bytes_));
     EXPECT_TRUE(Entries(folder()).empty());
     WriteBytes(folder() / "taken.txt", "someone else's");
 
@@ -119,7 +118,7 @@ TEST_F(PreparedLinesFileTest, FileRewrittenInPlaceIsWrittenAtOnce) {
     const auto file = folder() / "result.txt";
     WriteBytes(file, "old");
     std::filesystem::create_hard_link(file, folder() / "second name.txt");
-    EXPECT_FALSE(PrepareLinesFile(file, lines_).has_value());
+    EXPECT_FALSE(PrepareWholeFile(file, bytes_).has_value());
     EXPECT_EQ(ReadBytes(file), bytes_);
     EXPECT_EQ(ReadBytes(folder() / "second name.txt"), bytes_);
     EXPECT_EQ(Entries(folder()), (std::set<std::string>{"result.txt", "second name.txt"}));

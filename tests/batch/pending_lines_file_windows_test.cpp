@@ -37,8 +37,8 @@ TEST_F(PendingLinesFileWindows, FilesTakeTheirPlaceOnlyAtTheCommit) {
 
     std::vector<PendingLinesFile> files;
     for (const auto& [name, fresh] : {std::pair{"old.result.txt", false}, std::pair{"new.result.txt", true}}) {
-        std::optional<PendingLinesFile> file = fresh ? PrepareNewLinesFile(folder() / name, {"a", "b"})
-                                                     : PrepareLinesFile(folder() / name, {"a", "b"});
+        std::optional<PendingLinesFile> file = fresh ? PrepareNewWholeFile(folder() / name, "a\r\nb\r\n")
+                                                     : PrepareWholeFile(folder() / name, "a\r\nb\r\n");
         ASSERT_TRUE(file.has_value()) << name;
         files.push_back(std::move(*file));
     }
@@ -56,7 +56,7 @@ TEST_F(PendingLinesFileWindows, AWriteProtectedFileIsAnErrorAndStaysAsItWas) {
     const fs::path file = folder() / "kept.result.txt";
     WriteBytes(file, "kept");
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_THROW(PrepareLinesFile(file, {"new"}), FileWriteError);
+    EXPECT_THROW(PrepareWholeFile(file, "new\r\n"), FileWriteError);
     EXPECT_EQ(ReadBytes(file), "kept");
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(Entries(folder()), std::set<std::string>{"kept.result.txt"});
@@ -65,8 +65,8 @@ TEST_F(PendingLinesFileWindows, AWriteProtectedFileIsAnErrorAndStaysAsItWas) {
 TEST_F(PendingLinesFileWindows, AFileThatCannotTakeItsPlaceFailsAloneAndLeavesNothing) {
     fs::create_directory(folder() / "taken.result.txt");  // a folder where the file should go
     std::vector<PendingLinesFile> files;
-    files.push_back(*PrepareNewLinesFile(folder() / "taken.result.txt", {"x"}));
-    files.push_back(*PrepareNewLinesFile(folder() / "free.result.txt", {"y"}));
+    files.push_back(*PrepareNewWholeFile(folder() / "taken.result.txt", "x\r\n"));
+    files.push_back(*PrepareNewWholeFile(folder() / "free.result.txt", "y\r\n"));
     EXPECT_EQ(Commit(files), std::vector<std::size_t>{0});
     EXPECT_TRUE(fs::is_directory(folder() / "taken.result.txt"));
     EXPECT_EQ(ReadBytes(folder() / "free.result.txt"), "y\r\n");
@@ -75,7 +75,7 @@ TEST_F(PendingLinesFileWindows, AFileThatCannotTakeItsPlaceFailsAloneAndLeavesNo
 
 TEST_F(PendingLinesFileWindows, AFileNeverCommittedIsRemoved) {
     {
-        std::optional<PendingLinesFile> file = PrepareNewLinesFile(folder() / "dropped.result.txt", {"x"});
+        std::optional<PendingLinesFile> file = PrepareNewWholeFile(folder() / "dropped.result.txt", "x\r\n");
         ASSERT_TRUE(file.has_value());
     }
     EXPECT_TRUE(Entries(folder()).empty());

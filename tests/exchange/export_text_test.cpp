@@ -139,14 +139,6 @@ TEST(ExportText, ReusedTextHoldsOnlyTheNewBook) {
     EXPECT_EQ(text, ReadBytes(DataFile("export_5.txt")));
 }
 
-// Lines kept from a longer export and from stray longer texts give way entirely to the new book's.
-TEST(ExportLines, ReusedLinesHoldOnlyTheNewBook) {
-    std::vector<std::string> lines(40, std::string(200, 'x'));
-    BuildExportLines(FilledBook(Cycle13()), lines);
-    BuildExportLines(FilledBook(Cycle5()), lines);
-    EXPECT_EQ(lines, BuildExportLines(FilledBook(Cycle5())));
-}
-
 class ExportFilePathTest : public testing::TemporaryFolder {
 protected:
     void SetUp() override {
