@@ -38,7 +38,7 @@ public:
     // Doubles widen exactly; implicit, as a double is an extended value.
     Ext(double value);  // NOLINT(google-explicit-constructor)
 
-    static Ext fromBits(SoftExtended bits);
+    static constexpr Ext fromBits(SoftExtended bits);
     static Ext fromInteger(std::uint64_t value);
     SoftExtended bits() const;
 
@@ -103,7 +103,7 @@ private:
 #ifdef EMISSION_SOFT_EXTENDED
 
 inline Ext::Ext(double value) : value_{SoftFromDouble(value)} {}
-inline Ext Ext::fromBits(SoftExtended bits) {
+constexpr Ext Ext::fromBits(SoftExtended bits) {
     Ext ext;
     ext.value_ = {bits};
     return ext;
@@ -119,7 +119,7 @@ inline double Ext::roundedToDouble() const { return SoftToDouble(value_.bits); }
 #else
 
 inline Ext::Ext(double value) : value_(value) {}
-inline Ext Ext::fromBits(SoftExtended bits) {
+constexpr Ext Ext::fromBits(SoftExtended bits) {
     Ext ext;
     ext.value_ = X87FromBits(bits);
     return ext;

@@ -39,30 +39,18 @@ constexpr int kMaxFastDigits = 19;  // any 19-digit integer is below 2^64, so ex
 constexpr int kMaxFastPower10 = 5000;  // past both ends of the extended range for any digits
 constexpr int kExponentDigitLimit = 500;
 
-// 10^i = 5^i * 2^i exactly, as bits: 5^i normalized to the 64-bit significand.
-constexpr std::array<SoftExtended, kMaxExactPow10 + 1> kPow10Bits = [] {
-    std::array<SoftExtended, kMaxExactPow10 + 1> table{};
+// 10^i = 5^i * 2^i exactly: 5^i normalized to the 64-bit significand. A constant table, so
+// that no use has to check first whether it has been made.
+constexpr std::array<Ext, kMaxExactPow10 + 1> kPow10Values = [] {
+    std::array<Ext, kMaxExactPow10 + 1> table{};
     std::uint64_t pow5 = 1;
     for (int i = 0; i <= kMaxExactPow10; ++i) {
         const int shift = std::countl_zero(pow5);
-        table[i] = PackNormal(false, pow5 << shift, i - shift);
+        table[i] = Ext::fromBits(PackNormal(false, pow5 << shift, i - shift));
         pow5 *= 5;
     }
     return table;
 }();
-
-// The same powers as values, made once: turning bits into an x87 value goes through memory
-// and stalls, which every parsed number would pay again. Inlined with its callers: a call would
-// pass the x87 values through memory as well.
-[[gnu::always_inline]] inline const std::array<Ext, kMaxExactPow10 + 1>& Pow10Values() {
-    static const std::array<Ext, kMaxExactPow10 + 1> table = [] {
-        std::array<Ext, kMaxExactPow10 + 1> values;
-        for (int i = 0; i <= kMaxExactPow10; ++i)
-            values[i] = Ext::fromBits(kPow10Bits[i]);
-        return values;
-    }();
-    return table;
-}
 
 constexpr std::array<std::uint64_t, 20> kPow10Int = [] {
     std::array<std::uint64_t, 20> table{};
@@ -77,9 +65,9 @@ constexpr std::uint64_t kTen8 = kPow10Int[8];
 // integer * 10^power10 or integer / 10^-power10 for |power10| <= 27, rounded once: the result
 // lies far inside the range (below 2^154) and the divisor is never zero.
 [[gnu::always_inline]] inline Ext ScaleByExactPow10(std::uint64_t integer, int power10) {
-    const auto& pow10 = Pow10Values();
     const Ext value = Ext::fromInteger(integer);
-    return power10 >= 0 ? Ext::productInRange(value, pow10[power10]) : Ext::quotientInRange(value, pow10[-power10]);
+    return power10 >= 0 ? Ext::productInRange(value, kPow10Values[power10])
+                        : Ext::quotientInRange(value, kPow10Values[-power10]);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -21,12 +24,17 @@ inline SoftExtended X87Bits(long double value) {
     return bits;
 }
 
-inline long double X87FromBits(SoftExtended bits) {
-    long double value = 0.0L;
-    auto* bytes = reinterpret_cast<unsigned char*>(&value);
-    std::memcpy(bytes, &bits.significand, sizeof bits.significand);
-    std::memcpy(bytes + kSignExponentOffset, &bits.signExponent, sizeof bits.signExponent);
-    return value;
+// The bytes of a long double in memory, the padding after the ten bytes of the format zero.
+struct X87Bytes {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::uint16_t padding[(sizeof(long double) - 10) / 2];
+};
+static_assert(sizeof(X87Bytes) == sizeof(long double) && offsetof(X87Bytes, signExponent) == kSignExponentOffset);
+
+// Constant: tables of values are made at compile time.
+constexpr long double X87FromBits(SoftExtended bits) {
+    return std::bit_cast<long double>(X87Bytes{bits.significand, bits.signExponent, {}});
 }
 
 }  // namespace emission
