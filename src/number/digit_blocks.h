@@ -91,25 +91,6 @@ inline std::uint64_t EightDigitChars(std::uint32_t value) {
 // all are).
 inline int ZeroCharsAtTheEnd(std::uint64_t block) { return std::countl_zero(block - kZeroChars) / 8; }
 
-// The sixteen digit characters of a value below 10^16, leading zeros included, in two blocks.
-struct SixteenChars {
-    std::uint64_t first;   // characters 0 to 7
-    std::uint64_t second;  // characters 8 to 15
-};
-
-inline SixteenChars SixteenDigitChars(std::uint64_t value) {
-    constexpr std::uint64_t kTen8 = 100000000;
-    return {EightDigitChars(static_cast<std::uint32_t>(value / kTen8)),
-            EightDigitChars(static_cast<std::uint32_t>(value % kTen8))};
-}
-
-// How many of the sixteen characters come up to the last one that is not '0' (0 when all are).
-// Without a branch: whether a value's last eight digits are zeros follows the data.
-inline int CharsUpToLastNonzero(SixteenChars chars) {
-    const bool inSecond = chars.second != kZeroChars;
-    return (inSecond ? 16 : 8) - ZeroCharsAtTheEnd(inSecond ? chars.second : chars.first);
-}
-
 // Writes the eight characters of a block from `out` on.
 inline void Store(char* out, std::uint64_t block) {
     if constexpr (std::endian::native == std::endian::big)

@@ -29,6 +29,7 @@
 #include "number/digit_blocks.h"
 #include "number/exact_decimal.h"
 #include "number/extended_layout.h"
+#include "number/sixteen_digit_chars.h"
 
 namespace emission {
 
@@ -435,13 +436,12 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 int WriteEighteenDigits(char* out, std::uint64_t value) {
     using namespace digit_blocks;
     const std::uint64_t top = value / kTen16;  // 10..99
-    const SixteenChars rest = SixteenDigitChars(value % kTen16);
+    const sixteen_digit_chars::DigitChars rest(value % kTen16);
     std::memcpy(out, &kDigitPairs[2 * top], 2);
-    Store(out + 2, rest.first);
-    Store(out + 10, rest.second);
+    rest.Store(out + 2);
     Store(out + 18, kZeroChars);
     Store(out + 24, kZeroChars);
-    if (const int restLength = CharsUpToLastNonzero(rest); restLength != 0)
+    if (const int restLength = rest.CountUpToLastNonzero(); restLength != 0)
         return 2 + restLength;
     return top % 10 == 0 ? 1 : 2;
 }
@@ -463,23 +463,22 @@ struct KeptDigits {
     return result;
 }
 
-// The general form's 15 places as characters in one 128-bit word, the first in the lowest byte
-// and a '0' after the last place, with `length` up to the last nonzero digit. They go into the
-// text straight from the registers: stored as digits first and copied from there, the copy's wide
-// load of bytes just stored in smaller parts waited until those stores were done.
+// The general form's 15 places as characters and a '0' after the last place, with `length` up to
+// the last nonzero digit. They go into the text straight from the registers: stored as digits
+// first and copied from there, the copy's wide load of bytes just stored in smaller parts waited
+// until those stores were done.
 constexpr int kGeneralPlaces = 15;
 
 struct GeneralDigits {
-    UInt128 chars;
+    sixteen_digit_chars::DigitChars chars;
     int length;
     RoundedDigits rounded;
 };
 
 [[gnu::always_inline]] inline GeneralDigits GeneralDigitsOf(const DecimalDigits18& decimal) {
-    using namespace digit_blocks;
     const RoundedDigits rounded = RoundTo(decimal, kGeneralPlaces);
-    const SixteenChars chars = SixteenDigitChars(rounded.places * 10);  // the places and one zero
-    return {Join128(chars.second, chars.first), CharsUpToLastNonzero(chars), rounded};
+    const sixteen_digit_chars::DigitChars chars(rounded.places * 10);  // the places and one zero
+    return {chars, chars.CountUpToLastNonzero(), rounded};
 }
 
 // Number of decimal digits of `value` (1 for 0).
@@ -509,9 +508,9 @@ int WriteUnsigned(char* out, std::uint64_t value) {
 
 // The text of one number, built in place: at most a sign, 18 digits, a separator, a few zeros
 // and an exponent of "E-4951". Digits and zeros go in as whole blocks of up to 24 bytes that may
-// reach past the text's end: at most to byte 32 (the general form's fraction, 16 bytes from
-// byte 16).
-static_assert(std::tuple_size_v<NumberBuffer> >= 32);
+// reach past the text's end: up to 33 bytes (the general form's places after the separator
+// stored in blocks, 16 bytes from byte 17).
+static_assert(std::tuple_size_v<NumberBuffer> >= 33);
 class NumberWriter {
 public:
     explicit NumberWriter(NumberBuffer& buffer) : text_(buffer.data()) {}
@@ -526,11 +525,17 @@ public:
         std::memcpy(text_ + length_, digits, kBlock);
         length_ += count;
     }
-    // The first `count` of sixteen characters, the first in the lowest byte, stored whole.
-    void PutChars(UInt128 chars, int count) {
-        digit_blocks::Store(text_ + length_, Low64(chars));
-        digit_blocks::Store(text_ + length_ + 8, High64(chars));
+    // The first `count` of sixteen digit characters, stored whole.
+    void PutChars(const sixteen_digit_chars::DigitChars& chars, int count) {
+        chars.Store(text_ + length_);
         length_ += count;
+    }
+    // The first `count` of the first `integerCount` (1 to 15) digit characters, then the separator
+    // and the rest of the `count` where there are more: stored whole.
+    void PutCharsWithSeparator(const sixteen_digit_chars::DigitChars& chars, int integerCount, int count,
+                               char separator) {
+        chars.StoreWithSeparator(text_ + length_, integerCount, separator);
+        length_ += count > integerCount ? count + 1 : integerCount;
     }
     // Up to eight zeros: eight are written, `count` of them kept.
     void PutZeros(int count) {
@@ -561,18 +566,10 @@ private:
         out.Put('-');
     const int e = digits.rounded.exponent + 1;  // value = 0.d1d2... * 10^e
     if (e < -3 || e > 15) {
-        out.PutChars(digits.chars, 1);
-        if (digits.length > 1) {
-            out.Put(decimalSeparator);
-            out.PutChars(digits.chars >> 8, digits.length - 1);
-        }
+        out.PutCharsWithSeparator(digits.chars, 1, digits.length, decimalSeparator);
         out.PutExponent(digits.rounded.exponent, 1);
-    } else if (e >= 1) {
-        out.PutChars(digits.chars, e);  // the places up to the separator, zeros included
-        if (digits.length > e) {
-            out.Put(decimalSeparator);
-            out.PutChars(digits.chars >> (8 * e), digits.length - e);
-        }
+    } else if (e >= 1) {  // the places up to the separator, zeros included
+        out.PutCharsWithSeparator(digits.chars, e, digits.length, decimalSeparator);
     } else {
         out.Put('0');
         out.Put(decimalSeparator);

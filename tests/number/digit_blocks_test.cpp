@@ -70,29 +70,6 @@ TEST(DigitBlocks, EightDigitCharsWritesEveryHalfOfFourDigits) {
     }
 }
 
-// Sixteen digits with every count of zeros at the end, the last nonzero digit anywhere in either
-// block, and zero itself: the text with leading zeros, and the count up to the last nonzero digit.
-TEST(DigitBlocks, SixteenDigitCharsCountUpToTheLastNonzeroDigit) {
-    std::mt19937_64 random(16);
-    for (int zeros = 0; zeros <= 16; ++zeros) {
-        std::uint64_t headLimit = 10000000000000000ULL;  // 10^(16 - zeros): the places before the zeros
-        std::uint64_t scale = 1;
-        for (int i = 0; i < zeros; ++i) {
-            headLimit /= 10;
-            scale *= 10;
-        }
-        for (int round = 0; round < 200; ++round) {
-            const std::uint64_t head = zeros == 16 ? 0 : random() % (headLimit / 10) * 10 + 1 + random() % 9;
-            const std::uint64_t value = head * scale;
-            char expected[32];
-            std::snprintf(expected, sizeof expected, "%016llu", static_cast<unsigned long long>(value));
-            const SixteenChars chars = SixteenDigitChars(value);
-            ASSERT_EQ(TextOf(chars.first) + TextOf(chars.second), expected);
-            ASSERT_EQ(CharsUpToLastNonzero(chars), 16 - zeros) << expected;
-        }
-    }
-}
-
 int PlainLeadingDigitCount(const std::string& text) {
     int count = 0;
     while (count < static_cast<int>(text.size()) && text[count] >= '0' && text[count] <= '9')
