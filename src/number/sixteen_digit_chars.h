@@ -59,23 +59,28 @@ class InVector {
 public:
     // The steps of EightDigitChars on both halves at once, each lane divided by a multiplication
     // that is exact in its range: the halves to four digits each in 32-bit lanes, those to pairs
-    // in 16-bit lanes, the pairs to digits in bytes.
+    // in 16-bit lanes, the pairs to digits in bytes. A lane of n bits that holds x in its low half
+    // becomes q + (x - q * d) * 2^(n/2) for the quotient q = x / d, which is
+    // x * 2^(n/2) + q * (1 - d * 2^(n/2)) modulo 2^n: one multiplication and one addition.
     explicit InVector(std::uint64_t value) {
         const __m128i halves = _mm_set_epi64x(static_cast<long long>(value % kTen8), static_cast<long long>(value / kTen8));
         const __m128i highQuads = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi64x(0xd1b71759)), 45);  // / 10^4
         const __m128i lowQuads = _mm_sub_epi32(halves, _mm_mul_epu32(highQuads, _mm_set1_epi64x(10000)));
         const __m128i quads = _mm_or_si128(highQuads, _mm_slli_epi64(lowQuads, 32));
+        // In 16-bit parts, as SSE2 has no 32-bit multiplication: q * 1 low, q * -100 high.
         const __m128i highPairs = _mm_srli_epi16(_mm_mulhi_epu16(quads, _mm_set1_epi16(5243)), 3);  // / 100
-        const __m128i lowPairs = _mm_sub_epi16(quads, _mm_mullo_epi16(highPairs, _mm_set1_epi16(100)));
-        const __m128i pairs = _mm_or_si128(highPairs, _mm_slli_epi32(lowPairs, 16));
+        const __m128i pairs = _mm_add_epi16(_mm_slli_epi32(quads, 16),
+                                            _mm_mullo_epi16(_mm_or_si128(highPairs, _mm_slli_epi32(highPairs, 16)),
+                                                            _mm_set1_epi32(1 - (100 << 16))));
         const __m128i highDigits = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));  // / 10
-        const __m128i lowDigits = _mm_sub_epi16(pairs, _mm_mullo_epi16(highDigits, _mm_set1_epi16(10)));
-        chars_ = _mm_add_epi8(_mm_or_si128(highDigits, _mm_slli_epi16(lowDigits, 8)), _mm_set1_epi8('0'));
+        const __m128i digits = _mm_add_epi16(_mm_slli_epi16(pairs, 8), _mm_mullo_epi16(highDigits, _mm_set1_epi16(1 - (10 << 8))));
+        chars_ = _mm_add_epi8(digits, _mm_set1_epi8('0'));
     }
 
     int CountUpToLastNonzero() const {
         const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars_, _mm_set1_epi8('0'))));
-        return std::bit_width(~zeros & 0xffffu);
+        // The bit width of the others' mask without a branch on zero: that of 2x + 1 less one.
+        return 31 - std::countl_zero(2 * (~zeros & 0xffffu) + 1);
     }
 
     void Store(char* out) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars_); }
