@@ -197,11 +197,13 @@ constexpr std::array<BinadeScale, kLastScaledBinade - kFirstScaledBinade + 1> kB
 namespace {
 
 // Every multiplier of the table is exact: a power of five that is an integer, a power of two that
-// is no fraction, the product below 2^64.
+// is no fraction, the product below 2^64. The exponents (one more past the last significand) lie
+// within the header's bounds.
 constexpr bool BinadeScalesAreExact() {
     for (const BinadeScale& scale : kBinadeScales) {
-        if (scale.multipliers[0] == 0 || scale.multipliers[1] == 0 || scale.exponent > 17 ||
-            (scale.lastSignificand != ~std::uint64_t{0} && scale.exponent > 16))
+        const bool reachesNext = scale.lastSignificand != ~std::uint64_t{0};
+        if (scale.multipliers[0] == 0 || scale.multipliers[1] == 0 || scale.exponent < kFirstScaledExponent ||
+            scale.exponent + (reachesNext ? 1 : 0) > kLastScaledExponent)
             return false;
     }
     return true;

@@ -33,6 +33,9 @@ struct BinadeScale {
 };
 inline constexpr int kFirstScaledBinade = -26;
 inline constexpr int kLastScaledBinade = 58;
+// The decimal exponents of the 18 digits the table gives, from 2^-26 to just below 2^59.
+inline constexpr int kFirstScaledExponent = -8;
+inline constexpr int kLastScaledExponent = 17;
 extern const std::array<BinadeScale, kLastScaledBinade - kFirstScaledBinade + 1> kBinadeScales;
 
 // The 18 digits of a value of the usual magnitudes, inline; nothing for any other value.

@@ -580,6 +580,8 @@ private:
 }
 
 // The general form of a nonzero value from its 18 digits, with the value its text reads back as.
+// kUsualMagnitude: a value of the binade table, whose power of ten below is always exact.
+template <bool kUsualMagnitude>
 [[gnu::always_inline]] inline GeneralForm GeneralFormOf(NumberBuffer& buffer, const DecimalDigits18& decimal,
                                                         char decimalSeparator) {
     const GeneralDigits digits = GeneralDigitsOf(decimal);
@@ -587,11 +589,16 @@ private:
     // The text stands for places * 10^(exponent - 14) exactly, and reading it gives the nearest
     // extended value to that: where the power of ten is exact, one rounding finds it directly.
     const int power10 = digits.rounded.exponent + 1 - kGeneralPlaces;
-    if (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)
+    if (!kUsualMagnitude && (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10))
         return {text, ParseNumber(text, decimalSeparator)};
     const Ext magnitude = ScaleExactly(digits.rounded.places, power10);
     return {text, decimal.negative ? -magnitude : magnitude};
 }
+
+// The power above for the binade table's values, their decimal exponent plus one where the places
+// carry into a new digit, less 14: always one of the exact powers.
+static_assert(kFirstScaledExponent + 1 - kGeneralPlaces >= -kMaxExactPow10 &&
+              kLastScaledExponent + 1 + 1 - kGeneralPlaces <= kMaxExactPow10);
 
 // FormatGeneralWithValue for zero and the values beyond the usual magnitudes, out of line.
 [[gnu::noinline]] GeneralForm GeneralFormOfOtherMagnitude(NumberBuffer& buffer, SoftExtended bits,
@@ -600,7 +607,7 @@ private:
         buffer[0] = '0';
         return {{buffer.data(), 1}, Ext()};
     }
-    return GeneralFormOf(buffer, ToDecimalDigits18OtherMagnitude(bits), decimalSeparator);
+    return GeneralFormOf<false>(buffer, ToDecimalDigits18OtherMagnitude(bits), decimalSeparator);
 }
 
 }  // namespace
@@ -618,7 +625,7 @@ GeneralForm FormatGeneralWithValue(NumberBuffer& buffer, Ext value, char decimal
     // The bits read once: on the x87 path each reading goes through memory.
     const SoftExtended bits = value.bits();
     if (const auto decimal = ToDecimalDigits18OfUsualMagnitude(bits)) [[likely]]
-        return GeneralFormOf(buffer, *decimal, decimalSeparator);
+        return GeneralFormOf<true>(buffer, *decimal, decimalSeparator);
     return GeneralFormOfOtherMagnitude(buffer, bits, decimalSeparator);
 }
 
