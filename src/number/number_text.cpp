@@ -585,14 +585,16 @@ template <bool kUsualMagnitude>
 [[gnu::always_inline]] inline GeneralForm GeneralFormOf(NumberBuffer& buffer, const DecimalDigits18& decimal,
                                                         char decimalSeparator) {
     const GeneralDigits digits = GeneralDigitsOf(decimal);
-    const std::string_view text = WriteGeneral(buffer, digits, decimal.negative, decimalSeparator);
     // The text stands for places * 10^(exponent - 14) exactly, and reading it gives the nearest
     // extended value to that: where the power of ten is exact, one rounding finds it directly.
+    // That before the text, so that the places need no register while it is written.
     const int power10 = digits.rounded.exponent + 1 - kGeneralPlaces;
-    if (!kUsualMagnitude && (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10))
+    if (!kUsualMagnitude && (power10 < -kMaxExactPow10 || power10 > kMaxExactPow10)) {
+        const std::string_view text = WriteGeneral(buffer, digits, decimal.negative, decimalSeparator);
         return {text, ParseNumber(text, decimalSeparator)};
+    }
     const Ext magnitude = ScaleExactly(digits.rounded.places, power10);
-    return {text, decimal.negative ? -magnitude : magnitude};
+    return {WriteGeneral(buffer, digits, decimal.negative, decimalSeparator), decimal.negative ? -magnitude : magnitude};
 }
 
 // The power above for the binade table's values, their decimal exponent plus one where the places
