@@ -161,25 +161,33 @@ struct ExactNumber {
 // Up to eight bytes are read as one block with the separator taken out; a longer text needs the
 // separator in its first block, which then gives eight digits, and is read on in whole blocks
 // and a last block that ends with the text. All digits of a block in one step.
-[[gnu::always_inline]] inline std::optional<ExactNumber> ReadPlainNumber(std::string_view text, char separator) {
+constexpr std::size_t kShortText = 8;
+
+// A text of 1 to 8 bytes.
+[[gnu::always_inline]] inline std::optional<ExactNumber> ReadShortPlainNumber(std::string_view text, char separator) {
     using namespace digit_blocks;
     const std::size_t size = text.size();
     const char* const p = text.data();
-    if (size == 0 || size > kMaxFastDigits + 1)
+    const std::uint64_t block = size == 8 ? Load(p) : LoadShort(p, size);
+    const int integerCount = LeadingDigitCount(block);
+    if (static_cast<std::size_t>(integerCount) == size)
+        return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0};
+    if (p[integerCount] != separator)
         return std::nullopt;
-    if (size <= 8) {
-        const std::uint64_t block = size == 8 ? Load(p) : LoadShort(p, size);
-        const int integerCount = LeadingDigitCount(block);
-        if (static_cast<std::size_t>(integerCount) == size)
-            return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0};
-        if (p[integerCount] != separator)
-            return std::nullopt;
-        const std::uint64_t digits = WithoutByte(block, integerCount, 0);
-        const int count = LeadingDigitCount(digits);
-        if (static_cast<std::size_t>(count) + 1 != size)
-            return std::nullopt;
-        return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count};
-    }
+    const std::uint64_t digits = WithoutByte(block, integerCount, 0);
+    const int count = LeadingDigitCount(digits);
+    if (static_cast<std::size_t>(count) + 1 != size)
+        return std::nullopt;
+    return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count};
+}
+
+// A text of more than 8 bytes.
+[[gnu::always_inline]] inline std::optional<ExactNumber> ReadLongPlainNumber(std::string_view text, char separator) {
+    using namespace digit_blocks;
+    const std::size_t size = text.size();
+    const char* const p = text.data();
+    if (size > kMaxFastDigits + 1)
+        return std::nullopt;
     const std::uint64_t first = Load(p);
     const int integerCount = LeadingDigitCount(first);
     if (integerCount == 8 || p[integerCount] != separator)
@@ -202,6 +210,12 @@ struct ExactNumber {
         integer = integer * kPow10Int[rest] + ValueOfLeadingDigits(block, rest);
     }
     return ExactNumber{integer, integerCount + 1 - static_cast<int>(size)};
+}
+
+[[gnu::always_inline]] inline std::optional<ExactNumber> ReadPlainNumber(std::string_view text, char separator) {
+    if (text.empty())
+        return std::nullopt;
+    return text.size() <= kShortText ? ReadShortPlainNumber(text, separator) : ReadLongPlainNumber(text, separator);
 }
 
 // Where the exponent letter of a text is, looked for among its last five bytes, enough for the
@@ -390,12 +404,24 @@ namespace {
     return ParseGeneralNumber(text, decimalSeparator);
 }
 
+// Any text but a plain number of up to eight bytes: a longer plain number, else the ways above.
+// Out of line, so that the short texts need neither its registers nor its frame.
+[[gnu::noinline]] Ext ParseLongOrOtherNumber(std::string_view text, char decimalSeparator) {
+    if (text.size() > kShortText) {
+        if (const auto number = ReadLongPlainNumber(text, decimalSeparator))
+            return ScaleExactly(number->integer, number->power10);
+    }
+    return ParseOtherNumber(text, decimalSeparator);
+}
+
 }  // namespace
 
 Ext ParseNumber(std::string_view text, char decimalSeparator) {
-    if (const auto number = ReadPlainNumber(text, decimalSeparator))
-        return ScaleExactly(number->integer, number->power10);
-    return ParseOtherNumber(text, decimalSeparator);
+    if (text.size() - 1 < kShortText) {  // 1 to 8 bytes
+        if (const auto number = ReadShortPlainNumber(text, decimalSeparator))
+            return ScaleExactly(number->integer, number->power10);
+    }
+    return ParseLongOrOtherNumber(text, decimalSeparator);
 }
 
 namespace {
