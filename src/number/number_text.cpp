@@ -552,13 +552,13 @@ public:
         length_ += count;
     }
     // The first `count` of sixteen digit characters, stored whole.
-    void PutChars(const sixteen_digit_chars::DigitChars& chars, int count) {
+    void PutChars(sixteen_digit_chars::DigitChars chars, int count) {
         chars.Store(text_ + length_);
         length_ += count;
     }
     // The first `count` of the first `integerCount` (1 to 15) digit characters, then the separator
     // and the rest of the `count` where there are more: stored whole.
-    void PutCharsWithSeparator(const sixteen_digit_chars::DigitChars& chars, int integerCount, int count,
+    void PutCharsWithSeparator(sixteen_digit_chars::DigitChars chars, int integerCount, int count,
                                char separator) {
         chars.StoreWithSeparator(text_ + length_, integerCount, separator);
         length_ += count > integerCount ? count + 1 : integerCount;
