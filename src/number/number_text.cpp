@@ -620,7 +620,8 @@ template <bool kUsualMagnitude>
         return {text, ParseNumber(text, decimalSeparator)};
     }
     const Ext magnitude = ScaleExactly(digits.rounded.places, power10);
-    return {WriteGeneral(buffer, digits, decimal.negative, decimalSeparator), decimal.negative ? -magnitude : magnitude};
+    const Ext value = decimal.negative ? -magnitude : magnitude;
+    return {WriteGeneral(buffer, digits, decimal.negative, decimalSeparator), value};
 }
 
 // The power above for the binade table's values, their decimal exponent plus one where the places
