@@ -139,9 +139,9 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // within four units of a tie, which the division rounds (tests/number/number_text_test.cpp holds
 // them against strtold for every power).
 [[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
-    if (power10 == 0)  // the multiplication by one would not change it
-        return Ext::fromInteger(integer);
     if constexpr (kSlowExtendedDivision) {
+        if (power10 == 0)  // the software multiplication by one would not change it (the x87 unit's is
+            return Ext::fromInteger(integer);  // cheaper than the branch)
         if (power10 < 0 && integer != 0) {
             if (const auto nearest = NearestQuotientByPow10Fast(integer, -power10))
                 return *nearest;
