@@ -72,8 +72,9 @@ inline std::uint64_t ValueOfLeadingDigits(std::uint64_t block, int count) {
 // The block without its byte at `place` (0..7): the bytes above it move down by one, and the
 // lowest byte of `next` (the block after this one) fills the top.
 inline std::uint64_t WithoutByte(std::uint64_t block, int place, std::uint64_t next) {
-    const std::uint64_t below = (std::uint64_t{1} << (8 * place)) - 1;
-    return (block & below) | ((block >> 8) & ~below) | (next << 56);
+    const std::uint64_t fromPlace = ~std::uint64_t{0} << (8 * place);
+    const std::uint64_t moved = (block >> 8) | (next << 56);
+    return block ^ ((block ^ moved) & fromPlace);  // the bytes below the place from the block, the others moved
 }
 
 // The eight digit characters of `value` (below 10^8), leading zeros included.
