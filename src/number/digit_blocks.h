@@ -40,16 +40,19 @@ inline std::uint64_t LoadShort(const char* p, std::size_t count) {
     return byte(0) | byte(count / 2) | byte(count - 1);  // every byte of one, two or three
 }
 
-// The value of eight digit characters read as one decimal number, the first the most
-// significant: neighbours joined to pairs, then pairs to the two halves in one multiplication each.
-inline std::uint64_t ValueOfEight(std::uint64_t block) {
-    std::uint64_t digits = block - kZeroChars;
+// The value of eight digits read as one decimal number, each byte holding a digit's value (0 to
+// 9), the first the most significant: neighbours joined to pairs, then pairs to the two halves in
+// one multiplication each.
+inline std::uint64_t ValueOfEightDigitValues(std::uint64_t digits) {
     digits = digits * 10 + (digits >> 8);  // pairs in the even bytes
     constexpr std::uint64_t kPairMask = 0x000000ff000000ffULL;
     return ((digits & kPairMask) * (100 + (1000000ULL << 32)) +
             ((digits >> 16) & kPairMask) * (1 + (10000ULL << 32))) >>
            32;
 }
+
+// The same of eight digit characters.
+inline std::uint64_t ValueOfEight(std::uint64_t block) { return ValueOfEightDigitValues(block - kZeroChars); }
 
 // How many bytes from the lowest on are digit characters, up to the first other byte (0..8).
 // A byte less '0' is a digit's value exactly when neither it nor it plus 0x76 has the top bit set.
@@ -62,11 +65,13 @@ inline int LeadingDigitCount(std::uint64_t block) {
 }
 
 // The value of the first `count` (0..8) bytes of a block, all digit characters, read as one
-// decimal number: moved to the top of the block with '0' characters below them (a digit
-// character keeps its bits under those of '0'). Two shifts, as a single shift by 64 is undefined.
+// decimal number: their values (the block less '0' in every byte, as LeadingDigitCount takes it)
+// moved to the top of the block with zeros below them. Subtracting borrows only upwards and only
+// from the bytes after the digits, which the move drops. Two shifts, as a single shift by 64 is
+// undefined.
 inline std::uint64_t ValueOfLeadingDigits(std::uint64_t block, int count) {
     const int half = 32 - 4 * count;
-    return ValueOfEight((block << half << half) | kZeroChars);
+    return ValueOfEightDigitValues((block - kZeroChars) << half << half);
 }
 
 // The block without its byte at `place` (0..7): the bytes above it move down by one, and the
