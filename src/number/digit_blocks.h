@@ -21,7 +21,7 @@ inline std::uint64_t Load(const char* p) {
     return block;
 }
 
-// The `count` (below eight) bytes from `p`, the first in the lowest byte, zero bytes above them:
+// The `count` (up to eight) bytes from `p`, the first in the lowest byte, zero bytes above them:
 // a short text, or the end of one, read as a block without reading past it.
 inline std::uint64_t LoadShort(const char* p, std::size_t count) {
     const auto byte = [p](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i); };

@@ -168,7 +168,7 @@ constexpr std::size_t kShortText = 8;
     using namespace digit_blocks;
     const std::size_t size = text.size();
     const char* const p = text.data();
-    const std::uint64_t block = size == 8 ? Load(p) : LoadShort(p, size);
+    const std::uint64_t block = LoadShort(p, size);
     const int integerCount = LeadingDigitCount(block);
     if (static_cast<std::size_t>(integerCount) == size)
         return ExactNumber{ValueOfLeadingDigits(block, integerCount), 0};

@@ -131,7 +131,7 @@ TEST(DigitBlocks, WithoutByteClosesTheGapWithTheNextByte) {
 TEST(DigitBlocks, LoadShortTakesTheEndOfATextAndNothingAfter) {
     const std::string source = "12.5E+7\xb0\xa1 9";
     for (std::size_t start = 0; start < source.size(); ++start) {
-        for (std::size_t count = 0; count < 8 && start + count <= source.size(); ++count) {
+        for (std::size_t count = 0; count <= 8 && start + count <= source.size(); ++count) {
             const std::unique_ptr<char[]> text(new char[count]);
             std::memcpy(text.get(), source.data() + start, count);
             std::string padded = source.substr(start, count);
