@@ -140,8 +140,10 @@ std::optional<DecimalNumber> Scan(std::string_view text, char separator) {
 // them against strtold for every power).
 [[gnu::always_inline]] inline Ext ScaleExactly(std::uint64_t integer, int power10) {
     if constexpr (kSlowExtendedDivision) {
-        if (power10 == 0)  // the software multiplication by one would not change it (the x87 unit's is
-            return Ext::fromInteger(integer);  // cheaper than the branch)
+        // Multiplying by one would not change the value; the x87 unit's multiplication costs less
+        // than this branch, the software format's more.
+        if (power10 == 0)
+            return Ext::fromInteger(integer);
         if (power10 < 0 && integer != 0) {
             if (const auto nearest = NearestQuotientByPow10Fast(integer, -power10))
                 return *nearest;
@@ -163,7 +165,7 @@ struct ExactNumber {
 // and a last block that ends with the text. All digits of a block in one step.
 constexpr std::size_t kShortText = 8;
 
-// A text of 1 to 8 bytes.
+// A text of 1 to 8 bytes, in one block.
 [[gnu::always_inline]] inline std::optional<ExactNumber> ReadShortPlainNumber(std::string_view text, char separator) {
     using namespace digit_blocks;
     const std::size_t size = text.size();
@@ -181,7 +183,7 @@ constexpr std::size_t kShortText = 8;
     return ExactNumber{ValueOfLeadingDigits(digits, count), integerCount - count};
 }
 
-// A text of more than 8 bytes.
+// A text of more than 8 bytes, in whole blocks and a last one.
 [[gnu::always_inline]] inline std::optional<ExactNumber> ReadLongPlainNumber(std::string_view text, char separator) {
     using namespace digit_blocks;
     const std::size_t size = text.size();
@@ -212,6 +214,7 @@ constexpr std::size_t kShortText = 8;
     return ExactNumber{integer, integerCount + 1 - static_cast<int>(size)};
 }
 
+// Any text, by the one of the two ways its size takes.
 [[gnu::always_inline]] inline std::optional<ExactNumber> ReadPlainNumber(std::string_view text, char separator) {
     if (text.empty())
         return std::nullopt;
