@@ -38,13 +38,13 @@ TEST_F(InputListTest, EachPathsTextIsThePathsString) {
 TEST_F(InputListTest, AFolderGivesItsDataFilesInNameOrder) {
     const fs::path data = folder() / "data";
     fs::create_directories(data / "folder.txt");
-    for (const char* name : {"b.txt", "a.txt", "B.txt", "a.result.txt", "notes.csv", "c.TXT"})
+    for (const char* name : {"b.txt", "a.txt", "Z.txt", "a.result.txt", "notes.csv", "c.TXT"})
         testing::WriteBytes(data / name, "");
-    std::vector<std::string> expected{"B.txt", "a.txt", "b.txt"};
+    std::vector<std::string> expected{"Z.txt", "a.txt", "b.txt"};
 #ifndef _WIN32  // links need rights there that a test run may not have
     fs::create_directory_symlink(data / "folder.txt", data / "linked folder.txt");
     fs::create_symlink(data / "a.txt", data / "linked file.txt");
-    expected = {"B.txt", "a.txt", "b.txt", "linked file.txt"};
+    expected = {"Z.txt", "a.txt", "b.txt", "linked file.txt"};
 #endif
     const InputList inputs({data.string()});
     std::vector<std::string> names;
