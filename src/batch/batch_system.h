@@ -7,9 +7,8 @@
 
 // What emission-batch asks of the operating system beyond the portable library: the stop signals,
 // the open-file limit, listing a folder cheaply and the removal of temporary files that killed runs
-// left behind. Declared
-// here, implemented for POSIX systems in batch_system_posix.cpp and for Windows in
-// batch_system_windows.cpp.
+// left behind. Declared here, implemented for POSIX systems in batch_system_posix.cpp and for
+// Windows in batch_system_windows.cpp.
 namespace emission::batch {
 
 // From here on SIGINT, SIGTERM and SIGPIPE (Ctrl+C, `kill`, `timeout`, a closed pipe on standard

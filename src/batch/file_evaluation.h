@@ -44,10 +44,11 @@ std::filesystem::path ReportTargetPath(const std::filesystem::path& input, const
 // Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,
 // the cycle switch, the basis choices, the import (nothing is written unless it completes), the
 // PM entry, the compute run and the limit assessment on the whole value texts, then the export to
-// its result file (ResultFilePath's, given by the caller; written whole, and left in the record to be flushed to the disk and put in place
-// with others), and with a report renderer the test report to ReportTargetPath, drawn before
-// anything is written and left in the record likewise. A step that fails ends the evaluation, so
-// a file that fails at any step gets neither result file nor report. A file the system refuses to read gets the reason in plain words ("no such file",
+// its result file (ResultFilePath's, given by the caller; written whole, and left in the record
+// to be flushed to the disk and put in place with others), and with a report renderer the test
+// report to ReportTargetPath, drawn before anything is written and left in the record likewise. A
+// step that fails ends the evaluation, so a file that fails at any step gets neither result file
+// nor report. A file the system refuses to read gets the reason in plain words ("no such file",
 // "not a regular file (a named pipe)", "too many open files", ...); only a file whose contents are
 // no valid data gets the window's import notice. Memory running short fails the file in the step
 // it happened in, with "out of memory". The state after the start-up, the cycle switch and the
