@@ -24,6 +24,9 @@
 #ifdef EMISSION_BATCH_REPORTS
 #include "batch/batch_report.h"
 #endif
+#ifndef _WIN32
+#include "batch/interrupted_writes.h"
+#endif
 
 namespace emission::batch {
 
@@ -128,6 +131,24 @@ bool MakeOutputFolder(const std::filesystem::path& folder, std::FILE* progress) 
     return false;
 }
 
+#ifndef _WIN32
+// Says on `progress` what the start found of interrupted runs and did about it.
+void ReportInterruptedWrites(const InterruptedWrites& interrupted, std::FILE* progress) {
+    if (interrupted.stepsFinished > 0)
+        std::fprintf(progress,
+                     "emission-batch: finished interrupted commits: %zu files put in place or copies removed, so "
+                     "that each result file and its test report are of one run\n",
+                     interrupted.stepsFinished);
+    if (interrupted.incompleteCopiesRemoved > 0)
+        std::fprintf(progress,
+                     "emission-batch: removed %zu incomplete copies (*.new) that interrupted rewrites left before "
+                     "they touched their files\n",
+                     interrupted.incompleteCopiesRemoved);
+    for (const std::string& note : interrupted.notes)
+        std::fprintf(progress, "emission-batch: %s\n", note.c_str());
+}
+#endif
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
@@ -165,6 +186,13 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     // Before any file is written: the clashes, and what killed runs left in the result folders.
     const ResultTargets targets(inputs, settings);
     const ResultPlan plan(inputs, targets);
+#ifndef _WIN32
+    // First the commits that killed runs left half done, whose temporary files are still wanted.
+    InterruptedWrites interrupted;
+    for (const std::filesystem::path& folder : plan.folders())
+        TidyInterruptedWrites(folder, interrupted);
+    ReportInterruptedWrites(interrupted, progress);
+#endif
     std::size_t leftovers = 0;
     for (const std::filesystem::path& folder : plan.folders())
         leftovers += RemoveLeftoverTemporaryFiles(folder);

@@ -44,6 +44,10 @@ std::size_t WorkersForMemory();
 bool ListFolder(const std::filesystem::path& folder,
                 const std::function<void(std::string_view name, bool isFolder)>& visit);
 
+// Whether the process of this id has ended (or never was): one that runs, or that this user may
+// not ask about, may still be writing its files. The calling process has not ended.
+bool ProcessHasEnded(long process);
+
 // Removes from `folder` the temporary files of the careful file writers (the window's export and
 // the commit of result files) that interrupted runs left behind (killed before the file took its
 // place): only regular files of this user named ".export-<process id>-<8 hex digits>.tmp" whose

@@ -39,10 +39,7 @@ void NoteStop(int signal) {
 // process.
 bool IsLeftoverTemporaryName(std::string_view name) {
     const std::optional<long> process = TemporaryFileProcess(name);
-    // Only a process that does not exist any more; one that runs (or that this user may not
-    // signal) may still be writing.
-    return process && (*process < 0 || (*process != ::getpid() && ::kill(static_cast<pid_t>(*process), 0) != 0 &&
-                                        errno == ESRCH));
+    return process && (*process < 0 || ProcessHasEnded(*process));
 }
 
 }  // namespace
@@ -116,6 +113,11 @@ bool ListFolder(const fs::path& folder, const std::function<void(std::string_vie
     }
     ::closedir(listing);
     return complete;
+}
+
+bool ProcessHasEnded(long process) {
+    // Only a process that does not exist any more; one that this user may not signal still runs.
+    return process != ::getpid() && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
 }
 
 std::size_t RemoveLeftoverTemporaryFiles(const fs::path& folder) {

@@ -41,20 +41,6 @@ BOOL WINAPI NoteStop(DWORD event) {
     return TRUE;
 }
 
-// Whether the process of this id has ended (or never was): one that runs, or that cannot be asked,
-// may still be writing its temporary files.
-bool ProcessHasEnded(DWORD process) {
-    if (process == GetCurrentProcessId())
-        return false;
-    const HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-    if (opened == nullptr)
-        return GetLastError() == ERROR_INVALID_PARAMETER;  // no process of that id
-    DWORD exitCode = 0;
-    const bool ended = GetExitCodeProcess(opened, &exitCode) && exitCode != STILL_ACTIVE;
-    CloseHandle(opened);
-    return ended;
-}
-
 // Whether the file is a plain file (no folder, no link or other reparse point) whose contents are
 // empty or begin as an export text does.
 bool HoldsExportText(const fs::path& file) {
@@ -96,13 +82,26 @@ bool ListFolder(const fs::path& folder, const std::function<void(std::string_vie
 
 // As on POSIX systems, except that the file's owner is not compared: Windows keeps it in the
 // file's security descriptor, and a file this user may not delete stays where it is anyway.
+bool ProcessHasEnded(long process) {
+    const auto id = static_cast<DWORD>(process);
+    if (id == GetCurrentProcessId())
+        return false;
+    const HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (opened == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER;  // no process of that id
+    DWORD exitCode = 0;
+    const bool ended = GetExitCodeProcess(opened, &exitCode) && exitCode != STILL_ACTIVE;
+    CloseHandle(opened);
+    return ended;
+}
+
 std::size_t RemoveLeftoverTemporaryFiles(const fs::path& folder) {
     std::size_t removed = 0;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
          entry.increment(error)) {
         const std::optional<long> process = TemporaryFileProcess(entry->path().filename().string());
-        if (!process || (*process >= 0 && !ProcessHasEnded(static_cast<DWORD>(*process))) ||
+        if (!process || (*process >= 0 && !ProcessHasEnded(*process)) ||
             !HoldsExportText(entry->path()))
             continue;
         if (DeleteFileW(entry->path().c_str()))

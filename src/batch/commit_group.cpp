@@ -19,8 +19,11 @@ void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& de
     };
     std::vector<PendingLinesFile> files;
     std::vector<Committed> committed;
+    std::vector<FilePair> pairs;  // a result file and its report, put in place together
     for (std::size_t i = 0; i < records.size(); ++i) {
         FileRecord& record = records[i].second;
+        if (record.resultFile && record.reportFile)
+            pairs.push_back({files.size(), files.size() + 1});
         for (std::optional<PendingLinesFile>* file : {&record.resultFile, &record.reportFile}) {
             if (*file) {
                 files.push_back(std::move(**file));
@@ -35,7 +38,7 @@ void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& de
         bool result = false, report = false;
     };
     std::vector<std::optional<Failure>> failures(records.size());
-    CommitLinesFiles(files, [&](std::size_t file, const FileWriteError& error) {
+    CommitLinesFiles(files, pairs, [&](std::size_t file, const FileWriteError& error) {
         std::optional<Failure>& failure = failures[committed[file].record];
         if (!failure)
             failure = Failure{error.what()};

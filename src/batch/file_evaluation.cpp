@@ -17,6 +17,7 @@
 #include "exchange/export_text.h"
 #include "exchange/import_failure_notice.h"
 #include "exchange/import_file.h"
+#include "exchange/line_file_writer.h"
 #include "sheets/cycle_switch.h"
 #include "sheets/gas_basis.h"
 #include "sheets/startup_contents.h"
@@ -140,17 +141,24 @@ FileRecord FileEvaluator::evaluate(const fs::path& input, const fs::path& result
             // so a report that cannot be prepared then finds it untouched.
             if (settings_.renderReport) {
                 const fs::path reportTarget = ReportTargetPath(input, settings_);
-                record.reportFile = existing_.mayExist(reportTarget) ? PrepareWholeFile(reportTarget, report)
-                                                                     : PrepareNewWholeFile(reportTarget, report);
-                reportWritten = !record.reportFile;
+                record.reportFile = existing_.mayExist(reportTarget)
+                                        ? PrepareWholeFile(reportTarget, report, Pairing::WithPartner)
+                                        : PrepareNewWholeFile(reportTarget, report);
+                reportWritten = !record.reportFile || record.reportFile->rewrittenInPlace();
                 record.reportName = ReportFilePath(input, settings_).string();
             }
             BuildExportText(book_, exportText_);
-            record.resultFile = existing_.mayExist(resultFile) ? PrepareWholeFile(resultFile, exportText_)
+            const Pairing pairing = settings_.renderReport ? Pairing::WithPartner : Pairing::Alone;
+            record.resultFile = existing_.mayExist(resultFile) ? PrepareWholeFile(resultFile, exportText_, pairing)
                                                                : PrepareNewWholeFile(resultFile, exportText_);
         } catch (const FileError& error) {  // naming the file and the reason, and a report in place
-            return FailedRecord(FileStatus::ExportFailed,
-                                reportWritten ? error.what() + std::string(kReportWrittenNote) : error.what());
+            std::string message = error.what();
+            // A copy left by an interrupted rewrite may be all that is new of a pair.
+            if (settings_.renderReport && dynamic_cast<const LeftoverRewriteCopy*>(&error) != nullptr)
+                message += kPairMayBeSplitNote;
+            if (reportWritten)
+                message += kReportWrittenNote;
+            return FailedRecord(FileStatus::ExportFailed, std::move(message));
         }
         return record;
     } catch (const std::bad_alloc&) {

@@ -37,6 +37,10 @@ FileRecord FailedRecord(FileStatus status, std::string message);
 // report, is in place all the same: the other failed after it had been written.
 inline constexpr std::string_view kResultWrittenNote = "; its result file was written all the same";
 inline constexpr std::string_view kReportWrittenNote = "; its test report was written all the same";
+// What it adds where a copy left by an interrupted rewrite of one of the two stops it: the pair may
+// be split.
+inline constexpr std::string_view kPairMayBeSplitNote =
+    "; until then its result file and its test report may be of different runs";
 
 inline constexpr std::array<std::string_view, 4> kQuantityNames{"CO", "HC", "NOx", "PM"};
 

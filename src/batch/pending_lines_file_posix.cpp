@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,8 +16,10 @@
 #include <unistd.h>
 #include <utility>
 
+#include "batch/interrupted_writes.h"
 #include "exchange/deferred_file_write.h"
 #include "exchange/posix_file.h"
+#include "exchange/temporary_file_name.h"
 
 namespace emission::batch {
 
@@ -88,6 +91,8 @@ std::optional<PendingLinesFile> CreateUnnamed(const fs::path& target, const std:
 // without a name, or the complete temporary file that is to take the file's place.
 class PendingPlacement final : public DeferredPlacement {
 public:
+    explicit PendingPlacement(Pairing pairing) : pairing_(pairing) {}
+
     bool keepNewText(const fs::path& target, const std::string& text, const fs::path& shown) override {
         pending_ = CreateUnnamed(target, text, shown);
         return pending_.has_value();
@@ -101,10 +106,19 @@ public:
         pending_.emplace(temporary, -1, target, shown, own.st_dev);
     }
 
+    // A file with a partner keeps its copy until the partner is in place too.
+    bool keepRewriteCopy(const fs::path& copy, const fs::path& target, const fs::path& shown) override {
+        if (pairing_ != Pairing::WithPartner)
+            return false;
+        pending_ = PendingLinesFile::RewrittenInPlace(copy, target, shown);
+        return true;
+    }
+
     // The file that waits for the commit; nothing where it has been written in full already.
     std::optional<PendingLinesFile> take() { return std::move(pending_); }
 
 private:
+    Pairing pairing_;
     std::optional<PendingLinesFile> pending_;
 };
 
@@ -181,6 +195,23 @@ void RunOnThreads(std::size_t count, const std::function<void()>& work) {
         other.join();
 }
 
+// Links a file without a name (open as `descriptor`) under a new temporary name in `target`'s
+// folder, which `named` then holds.
+std::error_code NameTemporarily(int descriptor, const std::string& target, std::string& named) {
+    const std::size_t separator = target.rfind('/');
+    const std::string folder = separator == std::string::npos ? std::string(".") : target.substr(0, separator);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder + '/' + TemporaryFileName(static_cast<unsigned long>(::getpid()), NextTemporaryNameNumber());
+        if (LinkUnnamed(descriptor, name) == 0) {
+            named = std::move(name);
+            return {};
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return LastError();
+}
+
 }  // namespace
 
 void PendingLinesFile::release() {
@@ -190,29 +221,43 @@ void PendingLinesFile::release() {
     }
     if (!temporary_.empty())
         ::unlink(std::exchange(temporary_, std::string()).c_str());
+    if (!rewriteCopy_.empty())
+        ::unlink(std::exchange(rewriteCopy_, std::string()).c_str());
 }
 
-std::optional<PendingLinesFile> PrepareWholeFile(const fs::path& file, const std::string& bytes) {
-    PendingPlacement placement;
+std::optional<PendingLinesFile> PrepareWholeFile(const fs::path& file, const std::string& bytes, Pairing pairing) {
+    PendingPlacement placement(pairing);
     WriteWholeFileDeferred(file, bytes, placement);
     return placement.take();
 }
 
 std::optional<PendingLinesFile> PrepareNewWholeFile(const fs::path& file, const std::string& bytes) {
-    PendingPlacement placement;
+    PendingPlacement placement(Pairing::Alone);
     WriteNewFileDeferred(file, bytes, placement);
     return placement.take();
 }
 
-void CommitLinesFiles(std::vector<PendingLinesFile>& files,
+void CommitLinesFiles(std::vector<PendingLinesFile>& files, const std::vector<FilePair>& pairs,
                       const std::function<void(std::size_t, const FileWriteError&)>& failed) {
-    // Every file was written in full before this call, so one flush per file system, before any
-    // file takes its name, covers them all.
     std::vector<std::error_code> errors(files.size());
+    // The files of pairs take a temporary name first, so that a journal can name them.
+    for (const FilePair& pair : pairs) {
+        for (const std::size_t i : pair) {
+            PendingLinesFile& file = files[i];
+            if (file.unnamedDescriptor_ >= 0)
+                errors[i] = NameTemporarily(file.unnamedDescriptor_, file.target_, file.temporary_);
+            if (!file.temporary_.empty() && file.unnamedDescriptor_ >= 0) {
+                ::close(std::exchange(file.unnamedDescriptor_, -1));
+                UnnamedFileSlots::give();
+            }
+        }
+    }
+    // Every file was written in full before this call, so one flush per file system, before any
+    // file takes its name, covers them all. A file rewritten in place was flushed already.
     std::vector<std::uint64_t> flushedDevices;
     for (std::size_t i = 0; i < files.size(); ++i) {
         PendingLinesFile& file = files[i];
-        if (!NeedsFlush(file.device_, flushedDevices))
+        if (errors[i] || file.rewrittenInPlace() || !NeedsFlush(file.device_, flushedDevices))
             continue;
         if (file.unnamedDescriptor_ >= 0) {
             errors[i] = FlushToDisk(file.unnamedDescriptor_, file.device_, flushedDevices);
@@ -221,40 +266,103 @@ void CommitLinesFiles(std::vector<PendingLinesFile>& files,
             errors[i] = opened.isOpen() ? FlushToDisk(opened.get(), file.device_, flushedDevices) : LastError();
         }
     }
-    // Then each file takes its name; the threads take the files one after another.
+    // Before any file of a pair takes its place, a journal of each folder's pairs (the folder of a
+    // pair's first file as the user named it) lists their steps, for the next run to finish them
+    // where this one is killed.
+    std::map<std::string, std::vector<std::size_t>> pairedFiles;  // by folder
+    for (const FilePair& pair : pairs) {
+        if (!errors[pair[0]] && !errors[pair[1]]) {
+            std::vector<std::size_t>& paired = pairedFiles[fs::path(files[pair[0]].shown_).parent_path().string()];
+            paired.insert(paired.end(), pair.begin(), pair.end());
+        }
+    }
+    std::vector<fs::path> journals;
+    for (const auto& [folder, paired] : pairedFiles) {
+        std::vector<JournalStep> steps;
+        for (const std::size_t i : paired) {
+            const PendingLinesFile& file = files[i];
+            steps.push_back(file.rewrittenInPlace() ? JournalStep{file.rewriteCopy_, {}}
+                                                    : JournalStep{file.temporary_, file.target_});
+        }
+        try {
+            journals.push_back(WriteCommitJournal(folder, steps));
+        } catch (const FileWriteError& error) {  // then these pairs are not put in place
+            for (const std::size_t i : paired)
+                if (!files[i].rewrittenInPlace())
+                    errors[i] = error.reason();
+        }
+    }
+    // A pair one of whose files has failed is not put in place: its other file is held back. A file
+    // rewritten in place is new already and cannot be held back.
+    std::vector<bool> heldBack(files.size());
+    for (const FilePair& pair : pairs) {
+        if (errors[pair[0]] || errors[pair[1]])
+            for (const std::size_t i : pair)
+                heldBack[i] = !errors[i] && !files[i].rewrittenInPlace();
+    }
+    // Then each file takes its name; the threads take the files one after another, the two files of
+    // a pair together, the first first.
+    std::vector<FilePair> units;
+    units.reserve(files.size());
+    std::vector<bool> inPair(files.size());
+    for (const FilePair& pair : pairs) {
+        units.push_back(pair);
+        inPair[pair[0]] = inPair[pair[1]] = true;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!inPair[i])
+            units.push_back({i, i});
+    const auto placeFile = [&](std::size_t i) {
+        PendingLinesFile& file = files[i];
+        if (file.rewrittenInPlace())
+            return;  // its copy goes once every file is in place
+        if (!errors[i] && !heldBack[i]) {
+            if (file.unnamedDescriptor_ >= 0) {
+                // The name comes last: a link fails where the target has appeared meanwhile.
+                if (LinkUnnamed(file.unnamedDescriptor_, file.target_) != 0)
+                    errors[i] = LastError();
+            } else {
+                // The file replaced is held open across the rename, so that the rename does not
+                // free its blocks while it holds the folder's lock (every other rename into the
+                // folder would wait for that); they are freed at the close, outside the lock.
+                const Descriptor replaced(OpenToHold(file.target_));
+                if (::rename(file.temporary_.c_str(), file.target_.c_str()) == 0)
+                    file.temporary_.clear();  // in place: nothing left to remove
+                else
+                    errors[i] = LastError();
+            }
+        }
+        file.release();
+    };
     std::atomic<std::size_t> next{0};
     const auto place = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            PendingLinesFile& file = files[i];
-            if (!errors[i]) {
-                if (file.unnamedDescriptor_ >= 0) {
-                    // The name comes last: a link fails where the target has appeared meanwhile.
-                    if (LinkUnnamed(file.unnamedDescriptor_, file.target_) != 0)
-                        errors[i] = LastError();
-                } else {
-                    // The file replaced is held open across the rename, so that the rename does not
-                    // free its blocks while it holds the folder's lock (every other rename into the
-                    // folder would wait for that); they are freed at the close, outside the lock.
-                    const Descriptor replaced(OpenToHold(file.target_));
-                    if (::rename(file.temporary_.c_str(), file.target_.c_str()) == 0)
-                        file.temporary_.clear();  // in place: nothing left to remove
-                    else
-                        errors[i] = LastError();
-                }
-            }
-            file.release();
+        for (std::size_t unit = next++; unit < units.size(); unit = next++) {
+            placeFile(units[unit][0]);
+            if (units[unit][1] != units[unit][0])
+                placeFile(units[unit][1]);
         }
     };
     // Only a rename may wait for the device (to free the file it replaces); links of new files take
     // their folder's lock one after another, so more threads would only cost their start (which
     // holds up the workers' memory mappings meanwhile).
     const bool renaming = std::any_of(files.begin(), files.end(), [](const PendingLinesFile& file) {
-        return file.unnamedDescriptor_ < 0;
+        return !file.temporary_.empty();
     });
-    RunOnThreads(renaming ? std::min(CommitPlacingThreads(), files.size()) : 1, place);
+    RunOnThreads(renaming ? std::min(CommitPlacingThreads(), units.size()) : 1, place);
+    // Every file is in place: the copies of files rewritten in place go, and then the journals.
+    for (PendingLinesFile& file : files)
+        file.release();
+    for (const fs::path& journal : journals)
+        ::unlink(journal.c_str());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (errors[i])
             failed(i, FileWriteError(Step::Write, files[i].shown_, errors[i]));
+    }
+    // After the failures that held them back, which name the reason first.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (heldBack[i])
+            failed(i, FileWriteError(Step::Write, files[i].shown_, std::make_error_code(std::errc::operation_canceled),
+                                     "not put in place, as the other file of its pair failed"));
     }
 }
 

@@ -85,7 +85,8 @@ void PendingLinesFile::release() {
         DeleteFileW(fs::path(std::exchange(temporary_, std::string())).c_str());
 }
 
-std::optional<PendingLinesFile> PrepareWholeFile(const fs::path& file, const std::string& bytes) {
+// No file is rewritten in place here, so a file's pairing changes nothing.
+std::optional<PendingLinesFile> PrepareWholeFile(const fs::path& file, const std::string& bytes, Pairing) {
     const fs::path shown = fs::absolute(file);
     CheckWritable(shown, shown);
     return PendingLinesFile(WriteTemporary(shown, bytes, shown), -1, shown, shown, 0);
@@ -98,7 +99,9 @@ std::optional<PendingLinesFile> PrepareNewWholeFile(const fs::path& file, const 
     return PendingLinesFile(WriteTemporary(shown, bytes, shown), -1, shown, shown, 0);
 }
 
-void CommitLinesFiles(std::vector<PendingLinesFile>& files,
+// Pairs are put in place one file after the other, without a journal: a run killed between the
+// two moves leaves the pair split.
+void CommitLinesFiles(std::vector<PendingLinesFile>& files, const std::vector<FilePair>&,
                       const std::function<void(std::size_t, const FileWriteError&)>& failed) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         PendingLinesFile& file = files[i];

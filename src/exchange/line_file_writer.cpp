@@ -97,6 +97,23 @@ public:
         return true;
     }
 
+    // Flushes the complete file to the disk, then gives it the name `name`, which must be free:
+    // the name appears with the whole text or not at all. An error where it cannot.
+    std::error_code flushAndTakeFreeName(const fs::path& name, const fs::path& shown) {
+        if (::fsync(descriptor_) != 0)
+            return LastError();
+        close(shown);
+        // A link fails where the name is taken; a file system without hard links takes a rename.
+        if (::link(path_.c_str(), name.c_str()) != 0) {
+            if (errno == EEXIST || ::rename(path_.c_str(), name.c_str()) != 0)
+                return LastError();
+            path_.clear();
+            return {};
+        }
+        discard();
+        return {};
+    }
+
     // Hands the complete file over, unflushed, to take the target's place later, and closes it.
     void handOver(DeferredPlacement& placement, const fs::path& target, const fs::path& shown) {
         placement.takeTemporary(descriptor_, path_, target, shown);
@@ -161,6 +178,11 @@ std::string LeftoverCopyNote(const fs::path& copy) {
            "put it in the file's place or remove it";
 }
 
+std::string IncompleteCopyNote(const fs::path& copy) {
+    return "\"" + copy.string() + "\" was left incomplete by an interrupted rewrite that had not touched the file "
+           "yet, so the file keeps its earlier text; the copy has been removed: write the file again";
+}
+
 // The visible copy of an in-place rewrite: "<file>.new" beside the file.
 fs::path RewriteCopyOf(const fs::path& target) {
     fs::path copy = target;
@@ -177,24 +199,22 @@ std::error_code FlushFolder(const fs::path& folder) {
 }
 
 // The complete new text of a file about to be rewritten in place, made durable beside it under
-// RewriteCopyOf(target) before the file is touched. Nothing where the folder takes no new file
-// (the rewrite then has no copy: the one case where a crash can leave the file mixed).
+// RewriteCopyOf(target) before the file is touched: written to a temporary file, flushed, and only
+// then given the copy's name, so that a copy under that name is always whole. Nothing where the
+// folder takes no new file (the rewrite then has no copy: the one case where a crash can leave
+// the file mixed).
 class RewriteCopy {
 public:
     RewriteCopy(const fs::path& target, const std::string& text, const fs::path& shown) : path_(RewriteCopyOf(target)) {
-        Descriptor copy(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode));
-        if (!copy.isOpen()) {
-            if (errno == EEXIST)
-                throw FileWriteError(Step::Write, shown, std::make_error_code(std::errc::file_exists),
-                                     LeftoverCopyNote(path_));
+        TemporaryFile temporary(path_.parent_path());
+        if (!temporary.created()) {
             path_.clear();  // the folder takes no new file
             return;
         }
-        std::error_code error = WriteAll(copy.get(), text);
-        if (!error && ::fsync(copy.get()) != 0)
-            error = LastError();
-        if (!error)
-            error = copy.close();
+        temporary.write(text, shown);
+        std::error_code error = temporary.flushAndTakeFreeName(path_, shown);
+        if (error == std::errc::file_exists)
+            throw LeftoverRewriteCopy(Step::Write, shown, error, LeftoverCopyNote(path_));
         if (!error)
             error = FlushFolder(path_.parent_path());
         if (error) {
@@ -207,7 +227,15 @@ public:
     // Left in place when the rewrite failed: it holds the complete text the file lacks.
     ~RewriteCopy() = default;
 
-    // The file holds the complete text on the disk: the copy goes.
+    // The file holds the complete text on the disk: the copy goes, now or, where `deferred` takes
+    // it over, later.
+    void finish(DeferredPlacement* deferred, const fs::path& target, const fs::path& shown) {
+        if (deferred != nullptr && !path_.empty() && deferred->keepRewriteCopy(path_, target, shown))
+            return;
+        remove();
+    }
+
+private:
     void remove() {
         if (path_.empty())
             return;
@@ -215,16 +243,33 @@ public:
         FlushFolder(path_.parent_path());  // at worst the copy comes back after a crash
     }
 
-private:
     fs::path path_;
 };
+
+// A whole copy left by an interrupted rewrite holds a complete text that the file may lack: it is
+// reported, never overwritten or removed. An incomplete one (cut short by a crash of an earlier
+// version, which wrote the copy under its own name) was left before the file was touched, so it
+// holds nothing the file lacks: it is removed, and reported all the same.
+void CheckNoRewriteCopy(const fs::path& target, const fs::path& shown) {
+    const fs::path copy = RewriteCopyOf(target);
+    struct stat leftover {};
+    if (::lstat(copy.c_str(), &leftover) != 0)
+        return;
+    const auto exists = std::make_error_code(std::errc::file_exists);
+    if (!S_ISREG(leftover.st_mode) || HoldsWholeWrittenFile(copy))
+        throw LeftoverRewriteCopy(Step::Write, shown, exists, LeftoverCopyNote(copy));
+    if (::unlink(copy.c_str()) != 0)
+        throw FileWriteError(Step::Write, shown, LastError());
+    FlushFolder(copy.parent_path());
+    throw FileWriteError(Step::Write, shown, exists, IncompleteCopyNote(copy));
+}
 
 // Writes the text over the file's old contents from its start and cuts what is left after it. A
 // regular file's complete new text is made durable beside it first (RewriteCopy), and the copy is
 // removed only once the file itself has been flushed to the disk: a crash at any point leaves the
 // complete text in the file or in the copy.
 void RewriteInPlace(Descriptor& file, const struct stat& status, const fs::path& target, const std::string& text,
-                    const fs::path& shown) {
+                    const fs::path& shown, DeferredPlacement* deferred) {
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw FileWriteError(Step::Write, shown, LastError());
@@ -240,7 +285,7 @@ void RewriteInPlace(Descriptor& file, const struct stat& status, const fs::path&
         throw FileWriteError(Step::Write, shown, LastError());
     if (const std::error_code error = file.close())
         throw FileWriteError(Step::Write, shown, error);
-    copy.remove();
+    copy.finish(deferred, target, shown);
 }
 
 // Writes the text to the file as WriteWholeFile does, with the last step left to `deferred` where
@@ -262,12 +307,7 @@ void WriteText(const fs::path& file, const std::string& text, DeferredPlacement*
     if (::fstat(existing.get(), &status) != 0)
         throw FileWriteError(Step::Create, shown, LastError());
     if (S_ISREG(status.st_mode)) {
-        // A copy left by an interrupted rewrite holds a complete text that the file may lack: it
-        // is reported, never overwritten or removed.
-        struct stat leftover {};
-        if (::lstat(RewriteCopyOf(target).c_str(), &leftover) == 0)
-            throw FileWriteError(Step::Write, shown, std::make_error_code(std::errc::file_exists),
-                                 LeftoverCopyNote(RewriteCopyOf(target)));
+        CheckNoRewriteCopy(target, shown);
         if (ReplaceableByNewFile(status)) {
             TemporaryFile temporary(target.parent_path());
             if (temporary.created()) {
@@ -277,7 +317,7 @@ void WriteText(const fs::path& file, const std::string& text, DeferredPlacement*
             }
         }
     }
-    RewriteInPlace(existing, status, target, text, shown);
+    RewriteInPlace(existing, status, target, text, shown, deferred);
 }
 
 }  // namespace

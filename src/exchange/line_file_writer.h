@@ -32,6 +32,12 @@ private:
     std::error_code reason_;
 };
 
+// A file that is not written because a whole copy of its new text, left beside it by an interrupted
+// rewrite ("<file>.new"), holds a text that the file may lack.
+class LeftoverRewriteCopy : public FileWriteError {
+public:
+    using FileWriteError::FileWriteError;
+};
 
 // Writes each line followed by CR LF to the file, creating it or emptying an existing one, with
 // the outcome of a plain overwrite: a symbolic link is written through (a dangling one gets the

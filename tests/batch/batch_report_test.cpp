@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -183,10 +184,11 @@ TEST_F(BatchReport, WhereOneOfItsTwoFilesFailsTheRecordSaysWhetherTheOtherIsInPl
         if (*c.folderInPlaceOf != '\0')
             fs::create_directories((std::string(c.folderInPlaceOf) == "result" ? result : report) / "inside");
         std::vector<std::string> launcher;
+        // The commit renames its journal into place first, then the result file, then the report.
         if (*c.refusedAtCommit != '\0')
-            launcher = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P",
-                        (std::string(c.refusedAtCommit) == "result" ? result : report).string(),
-                        "-e", "inject=linkat,rename,renameat,renameat2:error=EACCES"};
+            launcher = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                        std::string("inject=rename:error=EACCES:when=") +
+                            (std::string(c.refusedAtCommit) == "result" ? "2" : "3")};
         const BatchRun run =
             RunBatchProgram(work, {"--cycle", "8", "--report", "--format", "jsonl", (work / "d.txt").string()}, {}, {}, launcher);
         EXPECT_EQ(run.exitStatus, 1) << run.err;
@@ -227,6 +229,99 @@ TEST_F(BatchReport, RunsWithTheSameEpochGiveTheSameReport) {
     EXPECT_EQ(second.out, first.out);
     EXPECT_TRUE(firstText.contains(QStringLiteral("2023-11-14 22:13:20 UTC")));
     EXPECT_EQ(Text(report), firstText);
+}
+
+// A result file and its report are one run's. A run killed between the renames that put a pair
+// in place (strace kills it at its third rename) leaves pairs split; the next run that writes into
+// that folder, for whatever input, finishes the interrupted commit first, so that every pair is
+// new, and says so.
+TEST_F(BatchReport, APairSplitByAKillIsMadeWholeByTheNextRun) {
+    if (::access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "needs strace";
+    const fs::path in = folder() / "in", out = folder() / "out", expected = folder() / "expected";
+    fs::create_directories(in);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        fs::copy_file(DataFile("import_8.txt"), in / name);
+    const auto run = [&](const fs::path& to, const std::string& pm, const std::vector<std::string>& launcher = {}) {
+        return RunBatchProgram(folder(), {"--cycle", "8", "--pm", pm, "--report", "--out", to.string(), in.string()},
+                               {kEpochVariable}, {}, launcher);
+    };
+    ASSERT_EQ(run(out, "0.1").exitStatus, 0);
+    ASSERT_EQ(run(expected, "0.2").exitStatus, 0);
+    std::map<std::string, std::string> oldReports;
+    for (const char* stem : {"a", "b", "c"})
+        oldReports[stem] = ReadBytes(out / (std::string(stem) + ".report.pdf"));
+    ASSERT_NE(oldReports["a"], ReadBytes(expected / "a.report.pdf"));
+
+    // The committing thread renames the journal, then the two files of a pair: killed at its third
+    // rename, it leaves at least that pair split.
+    run(out, "0.2", {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=rename:signal=SIGKILL:when=3"});
+    int split = 0;
+    for (const char* stem : {"a", "b", "c"}) {
+        const bool resultNew = ReadBytes(out / (std::string(stem) + ".result.txt")).find("PM:0.2") != std::string::npos;
+        const bool reportNew = ReadBytes(out / (std::string(stem) + ".report.pdf")) != oldReports[stem];
+        split += resultNew != reportNew ? 1 : 0;
+    }
+    ASSERT_GT(split, 0) << "the kill split no pair";
+
+    fs::create_directories(folder() / "other");
+    fs::copy_file(DataFile("import_8.txt"), folder() / "other" / "z.txt");
+    const BatchRun next = RunBatchProgram(
+        folder(), {"--cycle", "8", "--report", "--out", out.string(), (folder() / "other" / "z.txt").string()},
+        {kEpochVariable});
+    EXPECT_EQ(next.exitStatus, 0) << next.err;
+    EXPECT_NE(next.err.find("emission-batch: finished interrupted commits: "), std::string::npos) << next.err;
+    for (const char* stem : {"a", "b", "c"}) {
+        SCOPED_TRACE(stem);
+        for (const char* end : {".result.txt", ".report.pdf"}) {
+            const std::string name = stem + std::string(end);
+            EXPECT_TRUE(ReadBytes(out / name) == ReadBytes(expected / name)) << name;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(out))
+        EXPECT_NE(entry.path().filename().string().rfind(".export-", 0), 0u) << entry.path() << " left";
+}
+
+// A report with a second name is rewritten in place while its result waits for the commit; its
+// copy stays beside it until the result is in place too. Killed before the commit, the run leaves
+// the copy, and the next run names the pair that may be split, on standard error and in the
+// file's record, until the user has put the copy in place.
+TEST_F(BatchReport, AReportRewrittenInPlaceKeepsItsCopyUntilItsResultIsInPlace) {
+    if (::access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "needs strace";
+    const fs::path input = Copy("import_8.txt");
+    const fs::path result = folder() / "import_8.result.txt", report = folder() / "import_8.report.pdf";
+    WriteBytes(result, "old result\r\n");
+    WriteBytes(report, "old report");
+    fs::create_hard_link(report, folder() / "second-name.pdf");
+    const std::vector<std::string> arguments{"--cycle", "8", "--report", input.string()};
+
+    RunBatchProgram(folder(), arguments, {kEpochVariable}, {},
+                    {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=syncfs:signal=SIGKILL"});
+    const fs::path copy = folder() / "import_8.report.pdf.new";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(ReadBytes(result), "old result\r\n");
+    EXPECT_EQ(ReadBytes(report), ReadBytes(copy)) << "the report itself is new";
+
+    const BatchRun next = RunBatchProgram(folder(), arguments, {kEpochVariable});
+    EXPECT_EQ(next.exitStatus, 1) << next.out;
+    EXPECT_NE(next.err.find("\"" + copy.string() + "\" is left from an interrupted rewrite and holds the complete new text of \"" +
+                            report.string() + "\", which may be mixed; \"" + result.string() +
+                            "\" beside it may be of another run"),
+              std::string::npos)
+        << next.err;
+    EXPECT_NE(next.out.find("; until then its result file and its test report may be of different runs"),
+              std::string::npos)
+        << next.out;
+    EXPECT_EQ(ReadBytes(result), "old result\r\n");
+
+    WriteBytes(report, ReadBytes(copy));  // the recovery the message gives: cp, then rm
+    fs::remove(copy);
+    const BatchRun after = RunBatchProgram(folder(), arguments, {kEpochVariable});
+    EXPECT_EQ(after.exitStatus, 0) << after.out;
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_NE(ReadBytes(result), "old result\r\n");
+    EXPECT_EQ(ReadBytes(folder() / "second-name.pdf"), ReadBytes(report));
 }
 
 // A wrong --report-field is a command-line error: exit status 2, one line that says why, nothing written.

@@ -344,6 +344,50 @@ TEST_F(BatchSafety, AnInPlaceRewriteKilledBeforeTheCutLeavesTheCompleteTextBesid
     EXPECT_FALSE(fs::exists(copy));
 }
 
+// Killed while it makes the copy (every write to the copy and every call that gives it its name
+// kills), the run leaves no copy that could be taken for the complete text, and the file as it
+// was; the next run removes the temporary file and writes the result under both names.
+TEST_F(BatchSafety, AnInPlaceRewriteKilledWhileMakingItsCopyLeavesNoCopy) {
+    if (!Exists("/usr/bin/strace"))
+        GTEST_SKIP() << "needs strace";
+    const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));
+    const fs::path result = folder() / "r.result.txt", copy = folder() / "r.result.txt.new";
+    const std::string old(20000, 'o');
+    WriteBytes(result, old);
+    fs::create_hard_link(result, folder() / "second-name.txt");
+
+    const auto killed = RunBatchProgram(folder(), {"--jobs", "1", input.string()}, {}, {},
+                                        {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P", copy.string(), "-e",
+                                         "inject=write,link,linkat,rename,renameat,renameat2:signal=SIGKILL"});
+    EXPECT_NE(killed.exitStatus, 0);
+    EXPECT_FALSE(fs::exists(copy)) << "a copy that may not be whole";
+    EXPECT_EQ(ReadBytes(result), old);
+
+    const auto next = RunBatchProgram(folder(), {input.string()});
+    EXPECT_EQ(next.exitStatus, 0) << next.out;
+    EXPECT_NE(next.err.find("removed 1 temporary files"), std::string::npos) << next.err;
+    EXPECT_EQ(ReadBytes(folder() / "second-name.txt"), ExpectedExport(DataFile("import_13_lf.txt")));
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"r.txt", "r.result.txt", "second-name.txt"}));
+}
+
+// A copy cut short, as earlier versions could leave it (they wrote it under its own name), was
+// left before its file was touched: the next run removes it, says so, and writes the file.
+TEST_F(BatchSafety, AnIncompleteCopyIsRemovedAndSaidSo) {
+    const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));
+    const std::string expected = ExpectedExport(DataFile("import_13_lf.txt"));
+    WriteBytes(folder() / "r.result.txt", "old\r\n");
+    fs::create_hard_link(folder() / "r.result.txt", folder() / "second-name.txt");
+    WriteBytes(folder() / "r.result.txt.new", expected.substr(0, expected.size() / 2));
+    const auto run = RunBatchProgram(folder(), {input.string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    EXPECT_NE(run.err.find("emission-batch: removed 1 incomplete copies (*.new) that interrupted rewrites left "
+                           "before they touched their files"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(folder() / "second-name.txt"), expected);
+    EXPECT_EQ(Entries(folder()), (std::set<std::string>{"r.txt", "r.result.txt", "second-name.txt"}));
+}
+
 // Uninterrupted, the in-place rewrite leaves no copy and writes the file under both names.
 TEST_F(BatchSafety, AnInPlaceRewriteLeavesNoCopy) {
     const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));

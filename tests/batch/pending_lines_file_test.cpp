@@ -40,7 +40,7 @@ TEST_F(PreparedLinesFileTest, TargetsChangeOnlyAtTheCommit) {
     EXPECT_EQ(ReadBytes(replaced), std::string(5000, 'x'));
 
     std::vector<std::size_t> failed;
-    CommitLinesFiles(pending, [&](std::size_t index, const FileWriteError&) { failed.push_back(index); });
+    CommitLinesFiles(pending, {}, [&](std::size_t index, const FileWriteError&) { failed.push_back(index); });
     EXPECT_TRUE(failed.empty());
     EXPECT_EQ(ReadBytes(created), bytes_);
     EXPECT_EQ(ReadBytes(replaced), bytes_);
@@ -77,7 +77,7 @@ TEST_F(PreparedLinesFileTest, FileThatCannotTakeItsPlaceFailsAlone) {
     WriteBytes(folder() / "blocked.txt" / "inside", "kept");
 
     std::vector<std::size_t> failed;
-    CommitLinesFiles(pending, [&](std::size_t index, const FileWriteError& error) {
+    CommitLinesFiles(pending, {}, [&](std::size_t index, const FileWriteError& error) {
         failed.push_back(index);
         EXPECT_EQ(error.file(), folder() / "blocked.txt");
         EXPECT_EQ(error.step(), FileWriteError::Step::Write);
@@ -100,7 +100,7 @@ TEST_F(PreparedLinesFileTest, NewFileDoesNotReplaceOneThatAppearedMeanwhile) {
     WriteBytes(folder() / "taken.txt", "someone else's");
 
     std::vector<std::size_t> failed;
-    CommitLinesFiles(pending, [&](std::size_t index, const FileWriteError& error) {
+    CommitLinesFiles(pending, {}, [&](std::size_t index, const FileWriteError& error) {
         failed.push_back(index);
         EXPECT_EQ(error.file(), folder() / "taken.txt");
         EXPECT_EQ(error.reason(), std::errc::file_exists);

@@ -25,7 +25,7 @@ protected:
     // Commits the files and returns the indexes that failed.
     std::vector<std::size_t> Commit(std::vector<PendingLinesFile>& files) {
         std::vector<std::size_t> failed;
-        CommitLinesFiles(files, [&](std::size_t index, const FileWriteError&) { failed.push_back(index); });
+        CommitLinesFiles(files, {}, [&](std::size_t index, const FileWriteError&) { failed.push_back(index); });
         return failed;
     }
 };

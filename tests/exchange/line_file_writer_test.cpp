@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <vector>
 #include <string>
 #ifndef _WIN32
 #include <grp.h>
@@ -349,39 +350,62 @@ TEST_F(ExportAsUser, NamedPipeWithoutAReaderIsAnErrorNotAWait) {
     EXPECT_NE(error->find(std::generic_category().message(ENXIO)), std::string::npos) << *error;
 }
 
-// The window's export shares the in-place rewrite. The test runs this test program again, alone,
-// under strace, which kills it with SIGKILL in its first ftruncate: between the write of the new
-// text over the old and the cut. The complete new text is beside the file as "<file>.new"; a
-// later export refuses to touch the file while that copy is there, naming it; after the user has
-// put the copy in place, exports work as before and leave no copy.
-TEST_F(WriteLinesFileTest, InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteTextBeside) {
-    if (const char* target = std::getenv("EMISSION_KILLED_REWRITE_TARGET")) {
-        WriteLinesFile(target, lines_);  // the child's part: it ends inside this call
-        return;
-    }
+// The window's export shares the in-place rewrite. These tests run this test program again, alone,
+// under strace, which kills it with SIGKILL at a chosen step of an in-place rewrite of the file
+// named in EMISSION_KILLED_REWRITE_TARGET. False where strace cannot run it here (under an
+// emulator, for instance), or where the child was not killed.
+constexpr char kKilledRewriteTarget[] = "EMISSION_KILLED_REWRITE_TARGET";
+
+bool KillDuringRewrite(const std::filesystem::path& file, const std::vector<std::string>& straceOptions) {
     if (::access("/usr/bin/strace", X_OK) != 0)
-        GTEST_SKIP() << "needs strace";
+        return false;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();  // this test program
+    const std::string filter = "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+                               "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::vector<std::string> words{"strace", "-f", "-qq", "-o", "/dev/null"};
+    words.insert(words.end(), straceOptions.begin(), straceOptions.end());
+    words.insert(words.end(), {self, filter});
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv(kKilledRewriteTarget, file.c_str(), 1);
+        ::execv("/usr/bin/strace", argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
+}
+
+// The child's part of a test that kills a rewrite: true in the child, which has then written.
+bool IsKilledRewriteChild(const std::vector<std::string>& lines) {
+    const char* target = std::getenv(kKilledRewriteTarget);
+    if (target == nullptr)
+        return false;
+    WriteLinesFile(target, lines);  // the child ends inside this call
+    return true;
+}
+
+// Killed between the write of the new text over the old and the cut, the rewrite leaves the
+// complete new text beside the file as "<file>.new"; a later export refuses to touch the file while
+// that copy is there, naming it; after the user has put the copy in place, exports work as before
+// and leave no copy.
+TEST_F(WriteLinesFileTest, InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteTextBeside) {
+    if (IsKilledRewriteChild(lines_))
+        return;
     const auto file = folder() / "result.txt";
     const std::string old(4000, 'o');
     WriteBytes(file, old);
     std::filesystem::create_hard_link(file, folder() / "second name.txt");
 
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();  // this test program
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("EMISSION_KILLED_REWRITE_TARGET", file.c_str(), 1);
-        const std::string filter =
-            "--gtest_filter=WriteLinesFileTest.InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteTextBeside";
-        ::execl("/usr/bin/strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=ftruncate:signal=SIGKILL",
-                self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const auto copy = folder() / "result.txt.new";
-    if (!std::filesystem::exists(copy) && ReadBytes(file) == old)  // the child never reached the export
+    if (!KillDuringRewrite(file, {"-e", "inject=ftruncate:signal=SIGKILL"})) {
+        ASSERT_EQ(ReadBytes(file), old) << "written, yet not killed";
         GTEST_SKIP() << "strace cannot run this test program here (under an emulator, for instance)";
-    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child was not killed";
+    }
+    const auto copy = folder() / "result.txt.new";
     ASSERT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(ReadBytes(copy), bytes_);
     EXPECT_EQ(ReadBytes(file), bytes_ + old.substr(bytes_.size())) << "killed between the write and the cut";
@@ -402,6 +426,61 @@ TEST_F(WriteLinesFileTest, InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteText
     WriteLinesFile(file, {"again"});
     EXPECT_EQ(ReadBytes(folder() / "second name.txt"), "again\r\n");
     EXPECT_EQ(Entries(folder()), (std::set<std::string>{"result.txt", "second name.txt"}));
+}
+
+// Killed while the copy is written or named, the rewrite leaves no copy under the copy's name (only
+// a temporary file) and the file as it was: the next export writes it.
+TEST_F(WriteLinesFileTest, InPlaceRewriteKilledWhileMakingItsCopyLeavesNoCopy) {
+    if (IsKilledRewriteChild(lines_))
+        return;
+    const auto file = folder() / "result.txt";
+    const std::string old(4000, 'o');
+    WriteBytes(file, old);
+    std::filesystem::create_hard_link(file, folder() / "second name.txt");
+    const auto copy = folder() / "result.txt.new";
+
+    // Every call that writes to the copy or gives it its name kills.
+    if (!KillDuringRewrite(file, {"-P", copy.string(), "-e",
+                                  "inject=write,link,linkat,rename,renameat,renameat2:signal=SIGKILL"})) {
+        ASSERT_EQ(ReadBytes(file), old) << "written, yet not killed";
+        GTEST_SKIP() << "strace cannot run this test program here (under an emulator, for instance)";
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "a copy that may not be whole";
+    EXPECT_EQ(ReadBytes(file), old);
+    WriteLinesFile(file, lines_);
+    EXPECT_EQ(ReadBytes(folder() / "second name.txt"), bytes_);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+// A copy cut short (as earlier versions, which wrote it under its own name, could leave it) was
+// left before the file was touched: it is removed and said so, and the next export writes the
+// file. A whole copy stays and stops the export.
+TEST_F(WriteLinesFileTest, AnIncompleteCopyIsRemovedAndSaidSoAWholeOneKept) {
+    const auto file = folder() / "result.txt";
+    WriteBytes(file, "old\r\n");
+    std::filesystem::create_hard_link(file, folder() / "second name.txt");
+    const auto copy = folder() / "result.txt.new";
+    for (const std::string& incomplete : {std::string(), std::string("first\t\r\n\r\n\xCA")}) {
+        WriteBytes(copy, incomplete);
+        try {
+            WriteLinesFile(file, lines_);
+            ADD_FAILURE() << "an incomplete copy went unsaid";
+        } catch (const FileWriteError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot write file \"" + file.string() + "\". \"" + copy.string() +
+                          "\" was left incomplete by an interrupted rewrite that had not touched the file yet, so "
+                          "the file keeps its earlier text; the copy has been removed: write the file again");
+        }
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_EQ(ReadBytes(file), "old\r\n");
+    }
+    WriteLinesFile(file, lines_);
+    EXPECT_EQ(ReadBytes(folder() / "second name.txt"), bytes_);
+
+    WriteBytes(copy, "whole\r\n");
+    EXPECT_THROW(WriteLinesFile(file, {"again"}), LeftoverRewriteCopy);
+    EXPECT_EQ(ReadBytes(copy), "whole\r\n");
+    EXPECT_EQ(ReadBytes(file), bytes_);
 }
 
 #endif  // _WIN32
