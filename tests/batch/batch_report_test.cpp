@@ -159,7 +159,7 @@ TEST_F(BatchReport, AnInputThatIsAnotherInputsReportIsNeverWritten) {
         SCOPED_TRACE("run " + std::to_string(run));
         const BatchRun batch = RunBatchProgram(folder(), {"--report", x.string(), report.string()});
         EXPECT_EQ(batch.exitStatus, 1) << batch.err;
-        EXPECT_EQ(ReadBytes(report), good);
+        EXPECT_TRUE(ReadBytes(report) == good) << "the input was written over";
         std::vector<std::string> lines;
         for (std::size_t start = 0, end; (end = batch.out.find('\n', start)) != std::string::npos; start = end + 1)
             lines.push_back(batch.out.substr(start, end - start));

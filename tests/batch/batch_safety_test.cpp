@@ -226,7 +226,7 @@ TEST_F(BatchSafety, AnInputThatIsAnotherInputsResultFileIsNeverWritten) {
         SCOPED_TRACE("run " + std::to_string(run));
         const auto batch = RunBatchProgram(folder(), {x.string(), result.string(), other.string()});
         EXPECT_EQ(batch.exitStatus, 1) << batch.err;
-        EXPECT_EQ(ReadBytes(result), good);
+        EXPECT_TRUE(ReadBytes(result) == good) << "the input was written over";
         const std::vector<std::string> lines = Lines(batch.out);
         ASSERT_EQ(lines.size(), 4u) << batch.out;
         EXPECT_EQ(lines[1].rfind(x.string() + ",export failed,", 0), 0u) << lines[1];
