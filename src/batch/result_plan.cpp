@@ -164,10 +164,11 @@ void ResultPlan::findInputsThatAreOutputs(const ResultTargets& targets, ResultFi
 
     // By identity: the output files already in the result folders against the inputs. The inputs
     // are sorted by identity only when a result folder holds an output file.
-    std::vector<std::pair<FileIdentity, std::size_t>> identities;
+    using InputIdentity = std::pair<FileIdentity, std::size_t>;  // and the input
+    std::vector<InputIdentity> identities;
     bool sorted = false;
     for (std::size_t index = 0; index < folders_.size(); ++index) {
-        const fs::path folder = folders_[index];
+        const fs::path folder = folders_[index];  // a copy: a folder met anew would join folders_
         ListFolder(folder, [&](std::string_view name, bool isFolder, FileIdentity identity) {
             if (isFolder || !identity.known() || !IsOutputName(name, reports))
                 return;
@@ -178,8 +179,7 @@ void ResultPlan::findInputsThatAreOutputs(const ResultTargets& targets, ResultFi
                 std::sort(identities.begin(), identities.end());
                 sorted = true;
             }
-            const auto same = std::ranges::equal_range(identities, identity, {}, &std::pair<FileIdentity, std::size_t>::first);
-            for (const auto& [ignored, input] : same)
+            for (const auto& [same, input] : std::ranges::equal_range(identities, identity, {}, &InputIdentity::first))
                 noteWhereOutput(input, (folder / name).string());
         });
     }
