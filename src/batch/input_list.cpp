@@ -15,9 +15,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-bool IsEvaluatedName(std::string_view name) { return EndsWith(name, ".txt") && !EndsWith(name, ".result.txt"); }
-
 }  // namespace
+
+bool IsEvaluatedName(std::string_view name) { return EndsWith(name, ".txt") && !EndsWith(name, ".result.txt"); }
 
 InputList::InputList(const std::vector<std::string>& arguments) : folders_{fs::path()}, folderTexts_{std::string()} {
     for (const std::string& argument : arguments) {
@@ -25,7 +25,7 @@ InputList::InputList(const std::vector<std::string>& arguments) : folders_{fs::p
         if (fs::is_directory(argument, error))
             addFolder(argument);
         else
-            add(0, argument, IdentityOf(argument));
+            add(0, argument);
     }
 }
 
@@ -46,22 +46,21 @@ void InputList::addFolder(const std::string& folder) {
     folders_.emplace_back(folder);
     folderTexts_.push_back((folders_.back() / "").string());  // the separator as joining a name adds it
     const std::size_t first = entries_.size();
-    const bool listed = ListFolder(folder, [&](std::string_view name, bool isFolder, FileIdentity identity) {
+    const bool listed = ListFolder(folder, [&](std::string_view name, bool isFolder, FileIdentity) {
         if (IsEvaluatedName(name) && !isFolder)
-            add(folderIndex, name, identity);
+            add(folderIndex, name);
     });
     if (!listed) {
         entries_.resize(first);
-        add(0, folder, IdentityOf(folder));
+        add(0, folder);
         return;
     }
     std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end(),
               [this](const Entry& a, const Entry& b) { return name(a) < name(b); });
 }
 
-void InputList::add(std::uint32_t folder, std::string_view name, FileIdentity identity) {
-    entries_.push_back(
-        {folder, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), identity});
+void InputList::add(std::uint32_t folder, std::string_view name) {
+    entries_.push_back({folder, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())});
     names_.append(name);
 }
 

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_system.h"
-
 namespace emission::batch {
+
+// Whether a listed folder's file of that name is one of its data files: "*.txt" but not
+// "*.result.txt".
+bool IsEvaluatedName(std::string_view name);
 
 // The files to evaluate, in order: each command-line FILE that is no folder as given, and for a
 // folder every "*.txt" directly in it, sorted by name, without the outputs of earlier runs
@@ -32,20 +34,16 @@ public:
     std::uint32_t folderOf(std::size_t index) const { return entries_[index].folder; }
     std::string_view nameOf(std::size_t index) const { return name(entries_[index]); }
     std::size_t folderCount() const { return folders_.size(); }  // with the 0 of the files named
-    // The file behind the input's name, as its folder's listing gave it (a file named on the
-    // command line is looked at by itself).
-    FileIdentity identity(std::size_t index) const { return entries_[index].identity; }
 
 private:
     struct Entry {
         std::uint32_t folder;  // index into folders_
         std::uint32_t offset;  // of the name in names_
         std::uint32_t length;
-        FileIdentity identity;
     };
 
     void addFolder(const std::string& folder);
-    void add(std::uint32_t folder, std::string_view name, FileIdentity identity);
+    void add(std::uint32_t folder, std::string_view name);
     std::string_view name(const Entry& entry) const;
 
     std::vector<std::filesystem::path> folders_;  // folders_[0] is empty: arguments that are files

@@ -1,6 +1,7 @@
 #include "batch/result_plan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,40 @@ std::string ResultFileBeside(std::string_view report) {
     std::string result(report.substr(0, report.size() - kReportEnding.size()));
     result += kResultEnding;
     return result;
+}
+
+using InputIdentity = std::pair<FileIdentity, std::size_t>;  // and the input
+
+// The inputs that are files of those identities (sorted), sorted by identity: the listed folders
+// listed again, the files named looked at one by one.
+std::vector<InputIdentity> InputsOfIdentities(const InputList& inputs, const std::vector<FileIdentity>& identities) {
+    const auto isOne = [&](FileIdentity identity) {
+        return identity.known() && std::binary_search(identities.begin(), identities.end(), identity);
+    };
+    // By listed folder: its data files of those identities.
+    std::vector<std::vector<std::pair<std::string, FileIdentity>>> listedFiles(inputs.folderCount());
+    const std::vector<fs::path> listed = inputs.listedFolders();
+    for (std::size_t folder = 1; folder < inputs.folderCount(); ++folder) {
+        ListFolder(listed[folder - 1], [&](std::string_view name, bool isFolder, FileIdentity identity) {
+            if (!isFolder && IsEvaluatedName(name) && isOne(identity))
+                listedFiles[folder].emplace_back(name, identity);
+        });
+    }
+    std::vector<InputIdentity> found;
+    for (std::size_t input = 0; input < inputs.size(); ++input) {
+        const std::uint32_t folder = inputs.folderOf(input);
+        if (folder == 0) {
+            if (const FileIdentity identity = IdentityOf(inputs.path(input)); isOne(identity))
+                found.emplace_back(identity, input);
+            continue;
+        }
+        for (const auto& [name, identity] : listedFiles[folder]) {
+            if (name == inputs.nameOf(input))
+                found.emplace_back(identity, input);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 }  // namespace
@@ -114,7 +149,8 @@ private:
 ResultPlan::ResultPlan(const InputList& inputs, const ResultTargets& targets) : inputs_(inputs) {
     ResultFiles results(inputs, targets, folders_);
     findSharedResultFiles(results);
-    findInputsThatAreOutputs(targets, results);
+    findInputsNamedAsOutputs(results, targets.withReports());
+    findInputsThatAreOutputFiles(results, targets.withReports());
 }
 
 // Within inputs of one hash, in their order: an input whose result file an earlier one has clashes
@@ -142,53 +178,51 @@ void ResultPlan::findSharedResultFiles(ResultFiles& results) {
     }
 }
 
-void ResultPlan::findInputsThatAreOutputs(const ResultTargets& targets, ResultFiles& results) {
-    const bool reports = targets.withReports();
-    // The input is the output file `file` (its folder's links followed): noted with the input that
-    // writes that file, if any.
-    const auto noteWhereOutput = [&](std::size_t input, const std::string& file) {
-        const bool report = !file.ends_with(kResultEnding);
-        if (const auto producer = results.inputWith(report ? ResultFileBeside(file) : file))
-            noteOutputInput(input, *producer, report, file);
-    };
-
-    // By name: a file named on the command line with an output file's name (a listed file's name
-    // ends in ".txt" but not in ".result.txt", so it is none).
+// A file named on the command line with an output file's name (a listed file's name ends in
+// ".txt" but not in ".result.txt", so it is none).
+void ResultPlan::findInputsNamedAsOutputs(ResultFiles& results, bool reports) {
     for (std::size_t input = 0; input < inputs_.size(); ++input) {
         if (inputs_.folderOf(input) != 0 || !IsOutputName(inputs_.nameOf(input), reports))
             continue;
         std::error_code unknown;
         const fs::path file = fs::absolute(inputs_.path(input), unknown);
-        noteWhereOutput(input, (results.realFolder(file.parent_path()) / file.filename()).string());
+        noteWhereOutput(input, (results.realFolder(file.parent_path()) / file.filename()).string(), results);
     }
+}
 
-    // By identity: the output files already in the result folders against the inputs. The inputs
-    // are sorted by identity only when a result folder holds an output file.
-    using InputIdentity = std::pair<FileIdentity, std::size_t>;  // and the input
-    std::vector<InputIdentity> identities;
-    bool sorted = false;
-    for (std::size_t index = 0; index < folders_.size(); ++index) {
+// The output files already in the result folders; where there are any, the inputs of their
+// identities; and where there are any of those, the output files they are.
+void ResultPlan::findInputsThatAreOutputFiles(ResultFiles& results, bool reports) {
+    std::vector<FileIdentity> outputs;
+    for (const fs::path& folder : folders_) {
+        ListFolder(folder, [&](std::string_view name, bool isFolder, FileIdentity identity) {
+            if (!isFolder && identity.known() && IsOutputName(name, reports))
+                outputs.push_back(identity);
+        });
+    }
+    if (outputs.empty())
+        return;
+    std::sort(outputs.begin(), outputs.end());
+    const std::vector<InputIdentity> found = InputsOfIdentities(inputs_, outputs);
+    for (std::size_t index = 0; !found.empty() && index < folders_.size(); ++index) {
         const fs::path folder = folders_[index];  // a copy: a folder met anew would join folders_
         ListFolder(folder, [&](std::string_view name, bool isFolder, FileIdentity identity) {
-            if (isFolder || !identity.known() || !IsOutputName(name, reports))
+            if (isFolder || !IsOutputName(name, reports))
                 return;
-            if (!sorted) {
-                for (std::size_t input = 0; input < inputs_.size(); ++input)
-                    if (inputs_.identity(input).known())
-                        identities.emplace_back(inputs_.identity(input), input);
-                std::sort(identities.begin(), identities.end());
-                sorted = true;
-            }
-            for (const auto& [same, input] : std::ranges::equal_range(identities, identity, {}, &InputIdentity::first))
-                noteWhereOutput(input, (folder / name).string());
+            for (const auto& [same, input] : std::ranges::equal_range(found, identity, {}, &InputIdentity::first))
+                noteWhereOutput(input, (folder / name).string(), results);
         });
     }
 }
 
-void ResultPlan::noteOutputInput(std::size_t input, std::size_t producer, bool report, const std::string& file) {
-    clashes_[producer] = {input, ClashKind::OutputIsInput, report, file};
+void ResultPlan::noteWhereOutput(std::size_t input, const std::string& file, ResultFiles& results) {
+    const bool report = !file.ends_with(kResultEnding);
+    const std::optional<std::size_t> producer = results.inputWith(report ? ResultFileBeside(file) : file);
+    if (!producer)
+        return;
+    clashes_[*producer] = {input, ClashKind::OutputIsInput, report, file};
     // Last, so that an input that is its own output file is noted as such.
-    clashes_[input] = {producer, ClashKind::IsOutputOf, report, file};
+    clashes_[input] = {*producer, ClashKind::IsOutputOf, report, file};
 }
 
 std::string ResultPlan::clash(std::size_t input) const {

@@ -18,8 +18,9 @@ namespace emission::batch {
 // receive result files. Two result paths are the same file when they are the same after the
 // folder's symbolic links are followed. An input is an output file by its name, spelled in any
 // way, or as the same file under another name (a symbolic or hard link): the identities of the
-// inputs, as their listings gave them, against those of the result files and reports already in
-// the result folders, as listing those folders gives them, so that no file is looked at by itself.
+// result files and reports already in the result folders, as listing those folders gives them,
+// against those of the inputs, as listing their folders again gives them (files named are looked
+// at one by one), so that a run over listed folders looks at no file by itself.
 class ResultPlan {
 public:
     ResultPlan(const InputList& inputs, const ResultTargets& targets);
@@ -46,9 +47,11 @@ private:
     class ResultFiles;
 
     void findSharedResultFiles(ResultFiles& results);
-    void findInputsThatAreOutputs(const ResultTargets& targets, ResultFiles& results);
-    // The input `input` is the output file `file` of the input `producer`.
-    void noteOutputInput(std::size_t input, std::size_t producer, bool report, const std::string& file);
+    void findInputsNamedAsOutputs(ResultFiles& results, bool reports);
+    void findInputsThatAreOutputFiles(ResultFiles& results, bool reports);
+    // The input is the output file `file` (its folder's links followed): noted with the input that
+    // writes that file, if any.
+    void noteWhereOutput(std::size_t input, const std::string& file, ResultFiles& results);
 
     const InputList& inputs_;
     std::unordered_map<std::size_t, Clash> clashes_;  // by input
