@@ -1,6 +1,8 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -36,13 +38,28 @@ std::size_t OpenFileLimit();
 // reserve 64 MiB of address space. 0 where there is no such limit.
 std::size_t WorkersForMemory();
 
-// Calls `visit` with the name of every entry of `folder` (without "." and "..") and whether it is a
-// folder (through a link as well; an entry whose kind cannot be read counts as no folder). POSIX
-// systems read the folder's entries straight, without building a path per entry: a folder of
-// 100,000 data files is listed before any work can start. Returns false where the folder could not
-// be listed to its end.
+// The file behind a name, links followed, as the system tells files apart: two names of one
+// identity are one file (a hard link, or a symbolic link to it). Unknown (inode 0) where it could
+// not be read, and on Windows.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool known() const { return inode != 0; }
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file the path names (one look at it).
+FileIdentity IdentityOf(const std::filesystem::path& file);
+
+// Calls `visit` with the name of every entry of `folder` (without "." and ".."), whether it is a
+// folder (through a link as well; an entry whose kind cannot be read counts as no folder) and the
+// identity of the file behind it. POSIX systems read the folder's entries straight, without
+// building a path per entry: a folder of 100,000 data files is listed before any work can start;
+// an entry's identity is the folder's device and the inode the listing gives, and only an entry
+// that is a link (or of a kind the listing does not give) is looked at by itself. Returns false
+// where the folder could not be listed to its end.
 bool ListFolder(const std::filesystem::path& folder,
-                const std::function<void(std::string_view name, bool isFolder)>& visit);
+                const std::function<void(std::string_view name, bool isFolder, FileIdentity identity)>& visit);
 
 // Whether the process of this id has ended (or never was): one that runs, or that this user may
 // not ask about, may still be writing its files. The calling process has not ended.

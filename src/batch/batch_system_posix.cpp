@@ -89,10 +89,26 @@ std::size_t WorkersForMemory() {
     return limit <= used ? 1 : std::max<std::size_t>(1, (limit - used) / 2 / perWorker);
 }
 
-bool ListFolder(const fs::path& folder, const std::function<void(std::string_view name, bool isFolder)>& visit) {
+namespace {
+
+FileIdentity IdentityFrom(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
+FileIdentity IdentityOf(const fs::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? IdentityFrom(status) : FileIdentity{};
+}
+
+bool ListFolder(const fs::path& folder,
+                const std::function<void(std::string_view name, bool isFolder, FileIdentity identity)>& visit) {
     DIR* const listing = ::opendir(folder.c_str());
     if (listing == nullptr)
         return false;
+    struct stat folderStatus {};
+    const std::uint64_t device = ::fstat(::dirfd(listing), &folderStatus) == 0 ? IdentityFrom(folderStatus).device : 0;
     bool complete = true;
     for (;;) {
         errno = 0;
@@ -105,11 +121,14 @@ bool ListFolder(const fs::path& folder, const std::function<void(std::string_vie
         if (name == "." || name == "..")
             continue;
         bool isFolder = entry->d_type == DT_DIR;
+        FileIdentity identity{device, device == 0 ? 0 : static_cast<std::uint64_t>(entry->d_ino)};
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {  // the kind behind it
             struct stat status {};
-            isFolder = ::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+            const bool read = ::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0;
+            isFolder = read && S_ISDIR(status.st_mode);
+            identity = read ? IdentityFrom(status) : FileIdentity{};
         }
-        visit(name, isFolder);
+        visit(name, isFolder, identity);
     }
     ::closedir(listing);
     return complete;
@@ -122,7 +141,7 @@ bool ProcessHasEnded(long process) {
 
 std::size_t RemoveLeftoverTemporaryFiles(const fs::path& folder) {
     std::size_t removed = 0;
-    ListFolder(folder, [&](std::string_view name, bool) {
+    ListFolder(folder, [&](std::string_view name, bool, FileIdentity) {
         if (!IsLeftoverTemporaryName(name))
             return;
         const fs::path path = folder / name;

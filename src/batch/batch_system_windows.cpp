@@ -70,12 +70,16 @@ std::size_t OpenFileLimit() { return static_cast<std::size_t>(_getmaxstdio()); }
 
 std::size_t WorkersForMemory() { return 0; }
 
-bool ListFolder(const fs::path& folder, const std::function<void(std::string_view name, bool isFolder)>& visit) {
+// Identities stay unknown: a file's index would need each file opened.
+FileIdentity IdentityOf(const fs::path&) { return {}; }
+
+bool ListFolder(const fs::path& folder,
+                const std::function<void(std::string_view name, bool isFolder, FileIdentity identity)>& visit) {
     std::error_code error;
     fs::directory_iterator entry(folder, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         std::error_code typeError;
-        visit(entry->path().filename().string(), entry->is_directory(typeError));
+        visit(entry->path().filename().string(), entry->is_directory(typeError), FileIdentity{});
     }
     return !error;
 }

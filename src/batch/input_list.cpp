@@ -15,9 +15,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-bool IsEvaluatedName(std::string_view name) { return EndsWith(name, ".txt") && !EndsWith(name, ".result.txt"); }
-
 }  // namespace
+
+bool IsEvaluatedName(std::string_view name) { return EndsWith(name, ".txt") && !EndsWith(name, ".result.txt"); }
 
 InputList::InputList(const std::vector<std::string>& arguments) : folders_{fs::path()}, folderTexts_{std::string()} {
     for (const std::string& argument : arguments) {
@@ -46,7 +46,7 @@ void InputList::addFolder(const std::string& folder) {
     folders_.emplace_back(folder);
     folderTexts_.push_back((folders_.back() / "").string());  // the separator as joining a name adds it
     const std::size_t first = entries_.size();
-    const bool listed = ListFolder(folder, [&](std::string_view name, bool isFolder) {
+    const bool listed = ListFolder(folder, [&](std::string_view name, bool isFolder, FileIdentity) {
         if (IsEvaluatedName(name) && !isFolder)
             add(folderIndex, name);
     });

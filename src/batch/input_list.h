@@ -8,6 +8,10 @@
 
 namespace emission::batch {
 
+// Whether a listed folder's file of that name is one of its data files: "*.txt" but not
+// "*.result.txt".
+bool IsEvaluatedName(std::string_view name);
+
 // The files to evaluate, in order: each command-line FILE that is no folder as given, and for a
 // folder every "*.txt" directly in it, sorted by name, without the outputs of earlier runs
 // ("*.result.txt"). A folder that cannot be listed stands for itself, so that its evaluation fails

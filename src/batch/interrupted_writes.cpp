@@ -159,7 +159,7 @@ fs::path WriteCommitJournal(const fs::path& folder, const std::vector<JournalSte
 
 void TidyInterruptedWrites(const fs::path& folder, InterruptedWrites& found) {
     std::vector<std::string> journals, copies;
-    ListFolder(folder, [&](std::string_view name, bool isFolder) {
+    ListFolder(folder, [&](std::string_view name, bool isFolder, FileIdentity) {
         if (isFolder)
             return;
         if (const std::optional<long> process = TemporaryFileProcess(name, kJournalEnd);

@@ -23,6 +23,9 @@ public:
     // Whether of(input) is its listed folder's text joined with its result name: then every such
     // file of that folder has the same result folder.
     bool joinsFolderText(std::size_t input) const;
+    // Whether each input's test report is written too, beside its result file as
+    // "<name>.report.pdf".
+    bool withReports() const { return static_cast<bool>(settings_.renderReport); }
 
 private:
     const InputList& inputs_;

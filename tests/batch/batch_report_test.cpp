@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,34 @@ TEST_F(BatchReport, AFailingFileGetsNoReport) {
         }
     }
     EXPECT_EQ(failed, 3u) << run.out;
+}
+
+// An input that is another input's test report is never written: both fail, in every run, each
+// naming the other, and neither gets a result file or a report.
+TEST_F(BatchReport, AnInputThatIsAnotherInputsReportIsNeverWritten) {
+    const std::string good = ReadBytes(DataFile("import_13_crlf.txt"));
+    fs::create_directory(folder() / "X");
+    const fs::path x = folder() / "X" / "x", report = folder() / "X" / "x.report.pdf";
+    WriteBytes(x, good);
+    WriteBytes(report, good);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const BatchRun batch = RunBatchProgram(folder(), {"--report", x.string(), report.string()});
+        EXPECT_EQ(batch.exitStatus, 1) << batch.err;
+        EXPECT_TRUE(ReadBytes(report) == good) << "the input was written over";
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end; (end = batch.out.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(batch.out.substr(start, end - start));
+        ASSERT_EQ(lines.size(), 3u) << batch.out;
+        EXPECT_EQ(lines[1].rfind(x.string() + ",export failed,", 0), 0u) << lines[1];
+        EXPECT_NE(lines[1].find("its test report (\"\"" + fs::canonical(report).string() + "\"\") is the input \"\"" +
+                                report.string() + "\"\""),
+                  std::string::npos)
+            << lines[1];
+        EXPECT_EQ(lines[2].rfind(report.string() + ",export failed,", 0), 0u) << lines[2];
+        EXPECT_NE(lines[2].find("is the test report of \"\"" + x.string() + "\"\""), std::string::npos) << lines[2];
+        EXPECT_EQ(Entries(folder() / "X"), (std::set<std::string>{"x", "x.report.pdf"}));
+    }
 }
 
 // Where one of a file's two files fails after the other has been written, the record fails and

@@ -217,6 +217,27 @@ TEST_F(BatchSafety, AFileNamedTwiceFails) {
     EXPECT_FALSE(fs::exists(folder() / "d/r.result.txt"));
 }
 
+// An input that is another input's result file is never written: both fail, in every run, each
+// naming the other, and the other files go on.
+TEST_F(BatchSafety, AnInputThatIsAnotherInputsResultFileIsNeverWritten) {
+    const std::string good = ReadBytes(DataFile("import_13_lf.txt"));
+    const fs::path x = Input("X/x", good), result = Input("X/x.result.txt", good), other = Input("X/other.txt", good);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const auto batch = RunBatchProgram(folder(), {x.string(), result.string(), other.string()});
+        EXPECT_EQ(batch.exitStatus, 1) << batch.err;
+        EXPECT_TRUE(ReadBytes(result) == good) << "the input was written over";
+        const std::vector<std::string> lines = Lines(batch.out);
+        ASSERT_EQ(lines.size(), 4u) << batch.out;
+        EXPECT_EQ(lines[1].rfind(x.string() + ",export failed,", 0), 0u) << lines[1];
+        EXPECT_NE(lines[1].find("is the input \"\"" + result.string() + "\"\""), std::string::npos) << lines[1];
+        EXPECT_EQ(lines[2].rfind(result.string() + ",export failed,", 0), 0u) << lines[2];
+        EXPECT_NE(lines[2].find("is the result file of \"\"" + x.string() + "\"\""), std::string::npos) << lines[2];
+        EXPECT_EQ(lines[3], other.string() + kGood);
+        EXPECT_EQ(Entries(folder() / "X"), (std::set<std::string>{"x", "x.result.txt", "other.txt", "other.result.txt"}));
+    }
+}
+
 // --- 2. Every input gets one record, whatever the system refuses -------------------------------
 
 class BatchUnderLimits : public BatchSafety {

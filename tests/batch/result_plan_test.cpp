@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../exchange/test_files.h"
+#include "batch/batch_system.h"
 
 namespace emission::batch {
 namespace {
@@ -117,6 +120,128 @@ TEST_F(ResultPlanTest, ListedFoldersClashThroughLinksNamedFilesAndOneOutputFolde
     EXPECT_NE(plan.clash(4).find("named more than once"), std::string::npos) << plan.clash(4);
     EXPECT_TRUE(Names(plan.clash(1), inputs.path(3))) << plan.clash(1);  // d/s.txt, link/s.txt
     EXPECT_TRUE(Names(plan.clash(3), inputs.path(1))) << plan.clash(3);
+}
+
+// Inputs that are the result file (or, with reports, the test report) of an input, or its own:
+// by name however it is spelled, and as the same file under another name. Each such input and
+// the input whose output it is fail, naming each other; no other input clashes.
+struct OutputInputCase {
+    const char* name;
+    // Made in the case's folder: "f" a file, "d/" a folder, "f=>t" a hard link to t, "f->t" a
+    // symbolic link to t.
+    std::vector<std::string> made;
+    // The inputs, relative to the case's folder, which is the working folder; a leading "@" makes
+    // one absolute. A folder is listed.
+    std::vector<std::string> arguments;
+    const char* out;  // --out, or null
+    bool reports;
+    bool byIdentity;  // found only where the system tells files apart by more than their names
+    struct Expected {
+        std::size_t input, named;
+        const char* saying;
+    };
+    std::vector<Expected> expected;
+};
+
+class OutputInputTest : public ResultPlanTest {
+protected:
+    void SetUp() override {
+        ResultPlanTest::SetUp();
+        previous_ = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        ResultPlanTest::TearDown();
+    }
+
+private:
+    fs::path previous_;
+};
+
+// False where the system cannot make the link.
+bool Make(const fs::path& folder, const std::string& made) {
+    std::error_code error;
+    if (made.ends_with("/"))
+        fs::create_directories(folder / made);
+    else if (const std::size_t arrow = made.find("->"); arrow != std::string::npos)
+        fs::create_symlink(folder / made.substr(arrow + 2), folder / made.substr(0, arrow), error);
+    else if (const std::size_t link = made.find("=>"); link != std::string::npos)
+        fs::create_hard_link(folder / made.substr(link + 2), folder / made.substr(0, link), error);
+    else
+        WriteBytes(folder / made, "");
+    return !error;
+}
+
+TEST_F(OutputInputTest, AnInputThatIsAnOutputFileAndTheInputWritingItNameEachOther) {
+    const char* const isResult = "is the result file of";
+    const char* const resultIs = "its result file (";
+    const char* const isReport = "is the test report of";
+    const char* const reportIs = "its test report (";
+    const OutputInputCase cases[] = {
+        {"named beside, relative", {"X/", "X/x", "X/x.result.txt"}, {"X/x", "X/x.result.txt"}, nullptr, false, false,
+         {{0, 1, resultIs}, {1, 0, isResult}}},
+        {"named beside, absolute and relative", {"X/", "X/x.txt", "X/x.result.txt"}, {"X/x.result.txt", "@X/x.txt"},
+         nullptr, false, false, {{0, 1, isResult}, {1, 0, resultIs}}},
+        {"./ and .. in the path", {"X/", "Y/", "X/x", "X/x.result.txt"}, {"./X/x", "Y/../X/./x.result.txt"}, nullptr,
+         false, false, {{0, 1, resultIs}, {1, 0, isResult}}},
+        {"through a linked folder", {"X/", "X/x", "X/x.result.txt", "L->X"}, {"X/x", "@L/x.result.txt"}, nullptr, false,
+         false, {{0, 1, resultIs}, {1, 0, isResult}}},
+        {"a listed file into --out", {"X/", "out/", "X/x.txt", "X/y.txt", "out/x.result.txt"}, {"X", "out/x.result.txt"},
+         "out", false, false, {{0, 2, resultIs}, {2, 0, isResult}}},
+        {"the test report", {"X/", "X/x", "X/x.report.pdf"}, {"X/x", "X/x.report.pdf"}, nullptr, true, false,
+         {{0, 1, reportIs}, {1, 0, isReport}}},
+        {"a report's name without reports", {"X/", "X/x", "X/x.report.pdf"}, {"X/x", "X/x.report.pdf"}, nullptr, false,
+         false, {}},
+        {"a hard link named", {"X/", "X/x", "X/x.result.txt", "X/h.txt=>X/x.result.txt"}, {"X/h.txt", "X/x"}, nullptr,
+         false, true, {{0, 1, isResult}, {1, 0, resultIs}}},
+        {"a symbolic link in a listed folder", {"D/", "D/y.txt", "D/y.result.txt", "S/", "S/s.txt->D/y.result.txt"},
+         {"D", "S"}, nullptr, false, true, {{0, 1, resultIs}, {1, 0, isResult}}},
+        {"a hard link in a listed folder to a report",
+         {"D/", "D/a.txt", "D/y.txt", "D/y.report.pdf", "D/b.txt=>D/y.report.pdf"}, {"D"}, nullptr, true, true,
+         {{1, 2, isReport}, {2, 1, reportIs}}},
+        {"a result file linked to an input", {"X/", "X/z", "X/w.txt", "X/z.result.txt->X/w.txt"}, {"X/z", "X/w.txt"},
+         nullptr, false, true, {{0, 1, resultIs}, {1, 0, isResult}}},
+        {"its own result file", {"X/", "X/s.txt", "X/s.result.txt=>X/s.txt"}, {"X"}, nullptr, false, true,
+         {{0, 0, "is its own result file"}}},
+        {"earlier outputs, no links", {"D/", "D/a.txt", "D/b.txt", "D/a.result.txt", "D/b.report.pdf"}, {"D"}, nullptr,
+         true, false, {}},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const OutputInputCase& c = cases[index];
+        SCOPED_TRACE(c.name);
+        const fs::path work = folder() / std::to_string(index);
+        fs::create_directory(work);
+        if (!std::ranges::all_of(c.made, [&](const std::string& made) { return Make(work, made); }))
+            continue;  // no links here
+        if (c.byIdentity && !IdentityOf(work).known())
+            continue;  // files told apart by their names only
+        fs::current_path(work);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(argument.starts_with("@") ? (work / argument.substr(1)).string() : argument);
+        const InputList inputs(arguments);
+        EvaluationSettings settings;
+        settings.workingFolder = work;
+        if (c.out)
+            settings.outFolder = c.out;
+        if (c.reports)
+            settings.renderReport = [](const Workbook&, const fs::path&) { return std::string(); };
+        const ResultPlan plan(inputs, ResultTargets(inputs, settings));
+        std::vector<bool> clashes(inputs.size());
+        for (const auto& expected : c.expected) {
+            const std::string clash = plan.clash(expected.input);
+            EXPECT_NE(clash.find(expected.saying), std::string::npos) << expected.input << ": " << clash;
+            if (expected.named != expected.input) {
+                EXPECT_TRUE(Names(clash, inputs.path(expected.named))) << expected.input << ": " << clash;
+            }
+            clashes[expected.input] = true;
+        }
+        for (std::size_t input = 0; input < inputs.size(); ++input) {
+            if (!clashes[input]) {
+                EXPECT_EQ(plan.clash(input), "") << input;
+            }
+        }
+    }
 }
 
 }  // namespace
