@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "batch/batch_system.h"
+#include "batch/hex_bytes.h"
 #include "exchange/line_file_writer.h"
 #include "exchange/temporary_file_name.h"
 
@@ -24,19 +25,8 @@ constexpr std::string_view kJournalEnd = ".journal";
 constexpr std::string_view kResultEnd = ".result.txt", kReportEnd = ".report.pdf";
 constexpr std::string_view kCopyEnd = kRewriteCopySuffix;
 
-// Paths as hex digits of their bytes, so that no name (with blanks, tabs or line breaks) can be
-// read back as another.
-std::string Hex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(2 * bytes.size());
-    for (const char byte : bytes) {
-        hex += kDigits[static_cast<unsigned char>(byte) >> 4];
-        hex += kDigits[static_cast<unsigned char>(byte) & 0xF];
-    }
-    return hex;
-}
-
+// A journal names its paths in hex digits (HexBytes), so that no name (with blanks, tabs or line
+// breaks) can be read back as another.
 std::optional<std::string> FromHex(std::string_view hex) {
     const auto digit = [](char c) -> int {
         if (c >= '0' && c <= '9')
@@ -148,7 +138,8 @@ fs::path WriteCommitJournal(const fs::path& folder, const std::vector<JournalSte
     std::string text(kCommitJournalHeading);
     text += '\n';
     for (const JournalStep& step : steps) {
-        text += step.to.empty() ? "remove " + Hex(step.from) : "place " + Hex(step.from) + ' ' + Hex(step.to);
+        text += step.to.empty() ? "remove " + HexBytes(step.from)
+                                : "place " + HexBytes(step.from) + ' ' + HexBytes(step.to);
         text += '\n';
     }
     const fs::path journal = folder / TemporaryFileName(static_cast<unsigned long>(::getpid()),

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "batch/hex_bytes.h"
+
 namespace emission::batch {
 
 namespace {
@@ -44,24 +46,13 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-std::string Hex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(2 * bytes.size());
-    for (const char c : bytes) {
-        hex += kDigits[static_cast<unsigned char>(c) >> 4];
-        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
-}
-
 }  // namespace
 
 void AppendJsonRecord(std::string& out, std::string_view file, const FileRecord& record, bool withReport) {
     nlohmann::ordered_json object;
     object["file"] = file;  // bytes that are no UTF-8 become U+FFFD in the dump
     if (!IsUtf8(file))
-        object["file_bytes"] = Hex(file);
+        object["file_bytes"] = HexBytes(file);
     object["status"] = StatusName(record.status);
     nlohmann::ordered_json verdicts;
     for (std::size_t i = 0; i < kQuantityNames.size(); ++i) {

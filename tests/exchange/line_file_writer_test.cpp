@@ -26,6 +26,14 @@ using testing::WriteBytes;
 
 class WriteLinesFileTest : public testing::TemporaryFolder {
 protected:
+    // "result.txt" with the old text and a second name, so that it is rewritten in place.
+    std::filesystem::path HardLinkedFile(const std::string& old) {
+        const auto file = folder() / "result.txt";
+        WriteBytes(file, old);
+        std::filesystem::create_hard_link(file, folder() / "second name.txt");
+        return file;
+    }
+
     const std::vector<std::string> lines_{"first\t", "", "\xCA\xD4\xD1\xE9"};
     const std::string bytes_ = "first\t\r\n\r\n\xCA\xD4\xD1\xE9\r\n";
 };
@@ -396,10 +404,8 @@ bool IsKilledRewriteChild(const std::vector<std::string>& lines) {
 TEST_F(WriteLinesFileTest, InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteTextBeside) {
     if (IsKilledRewriteChild(lines_))
         return;
-    const auto file = folder() / "result.txt";
     const std::string old(4000, 'o');
-    WriteBytes(file, old);
-    std::filesystem::create_hard_link(file, folder() / "second name.txt");
+    const auto file = HardLinkedFile(old);
 
     if (!KillDuringRewrite(file, {"-e", "inject=ftruncate:signal=SIGKILL"})) {
         ASSERT_EQ(ReadBytes(file), old) << "written, yet not killed";
@@ -433,10 +439,8 @@ TEST_F(WriteLinesFileTest, InPlaceRewriteKilledBeforeTheCutLeavesTheCompleteText
 TEST_F(WriteLinesFileTest, InPlaceRewriteKilledWhileMakingItsCopyLeavesNoCopy) {
     if (IsKilledRewriteChild(lines_))
         return;
-    const auto file = folder() / "result.txt";
     const std::string old(4000, 'o');
-    WriteBytes(file, old);
-    std::filesystem::create_hard_link(file, folder() / "second name.txt");
+    const auto file = HardLinkedFile(old);
     const auto copy = folder() / "result.txt.new";
 
     // Every call that writes to the copy or gives it its name kills.
@@ -456,9 +460,7 @@ TEST_F(WriteLinesFileTest, InPlaceRewriteKilledWhileMakingItsCopyLeavesNoCopy) {
 // left before the file was touched: it is removed and said so, and the next export writes the
 // file. A whole copy stays and stops the export.
 TEST_F(WriteLinesFileTest, AnIncompleteCopyIsRemovedAndSaidSoAWholeOneKept) {
-    const auto file = folder() / "result.txt";
-    WriteBytes(file, "old\r\n");
-    std::filesystem::create_hard_link(file, folder() / "second name.txt");
+    const auto file = HardLinkedFile("old\r\n");
     const auto copy = folder() / "result.txt.new";
     for (const std::string& incomplete : {std::string(), std::string("first\t\r\n\r\n\xCA")}) {
         WriteBytes(copy, incomplete);
