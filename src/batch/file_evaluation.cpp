@@ -149,8 +149,10 @@ FileRecord FileEvaluator::evaluate(const fs::path& input, const fs::path& result
             record.resultFile = existing_.mayExist(resultFile) ? PrepareWholeFile(resultFile, exportText_)
                                                                : PrepareNewWholeFile(resultFile, exportText_);
         } catch (const FileError& error) {  // naming the file and the reason, and a report in place
-            return FailedRecord(FileStatus::ExportFailed,
-                                reportWritten ? error.what() + std::string(kReportWrittenNote) : error.what());
+            std::string message = WriteFailureMessage(error);
+            if (reportWritten)
+                message += kReportWrittenNote;
+            return FailedRecord(FileStatus::ExportFailed, std::move(message));
         }
         return record;
     } catch (const std::bad_alloc&) {
