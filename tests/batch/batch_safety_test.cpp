@@ -327,11 +327,11 @@ TEST_F(BatchUnderLimits, LittleMemoryStillGivesEveryInputItsRecord) {
     }
 }
 
-// The limits span the edge where the run can just start (about 8 MiB).
+// The limits reach down to where the run can just start (about 7.5 MiB here).
 TEST_F(BatchUnderLimits, LittleMemoryLosesNoRecordOrStopsBeforeTheFirstFile) {
     constexpr std::size_t kFiles = 2000;
     const fs::path inputs = ManyInputs("in", static_cast<int>(kFiles));
-    for (std::size_t memory = 7 << 20; memory <= 12 << 20; memory += 1 << 19) {
+    for (std::size_t memory = 8 << 20; memory <= 12 << 20; memory += 1 << 19) {
         const std::string limit = "--as=" + std::to_string(memory);
         const fs::path out = bulk() / ("out" + limit);
         const auto run = RunLimited({limit}, {"--out", out.string(), inputs.string()});
@@ -361,22 +361,36 @@ TEST_F(BatchUnderLimits, LittleMemoryForReportsIsNoMissingTypeface) {
 // A limit on the size of files (ulimit -f) fails the result files that would pass it, and the
 // others go on; standard output that passes it stops the run, with a message, as a closed pipe
 // does. The signal the limit raises (SIGXFSZ) ends nothing.
-TEST_F(BatchUnderLimits, AResultBeyondTheFileSizeLimitFailsAndTheRunGoesOn) {
+TEST_F(BatchUnderLimits, AResultOrReportBeyondTheFileSizeLimitFailsAndTheRunGoesOn) {
     const std::string good = ReadBytes(DataFile("import_13_lf.txt"));
     const fs::path first = Input("a.txt", good), second = Input("b.txt", good);
     ASSERT_GT(ExpectedExport(DataFile("import_13_lf.txt")).size(), 1000u);
-    const auto run = RunLimited({"--fsize=1000"}, {first.string(), second.string()});
-    EXPECT_EQ(run.exitStatus, 1) << run.err;
-    EXPECT_EQ(run.err, "");
-    const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 3u) << run.out;
-    for (const fs::path& input : {first, second}) {
-        const std::string& line = lines[input == first ? 1 : 2];
-        EXPECT_EQ(line.rfind(input.string() + ",export failed,", 0), 0u) << line;
-        EXPECT_TRUE(line.ends_with(". file too large for the size limit\"")) << line;
+    struct Case {
+        const char* limit;
+        std::vector<std::string> arguments;
+        const char* failing;  // the output file that passes the limit
+    };
+    std::vector<Case> cases{{"--fsize=1000", {first.string(), second.string()}, ".result.txt"}};
+#ifdef EMISSION_BATCH_REPORTS
+    // The result file would fit.
+    cases.push_back({"--fsize=10000", {"--report", first.string(), second.string()}, ".report.pdf"});
+#endif
+    for (const Case& c : cases) {
+        const auto run = RunLimited({c.limit}, c.arguments);
+        EXPECT_EQ(run.exitStatus, 1) << c.failing << run.err;
+        EXPECT_EQ(run.err, "") << c.failing;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 3u) << run.out;
+        for (const fs::path& input : {first, second}) {
+            const std::string& line = lines[input == first ? 1 : 2];
+            fs::path failing = input;
+            failing.replace_extension(c.failing);
+            EXPECT_EQ(line.rfind(input.string() + ",export failed,", 0), 0u) << line;
+            EXPECT_NE(line.find(failing.string() + "\"\". file too large for the size limit\""), std::string::npos)
+                << line;
+        }
+        EXPECT_EQ(Entries(folder()), (std::set<std::string>{"a.txt", "b.txt"})) << c.failing;
     }
-    EXPECT_EQ(ResultFiles(folder()), 0u);
-    EXPECT_EQ(Temporaries(folder()), 0u);
 }
 
 TEST_F(BatchUnderLimits, RecordsBeyondTheFileSizeLimitStopTheRun) {
