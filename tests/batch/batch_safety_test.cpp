@@ -239,32 +239,45 @@ protected:
         if (!Exists("/usr/bin/prlimit") || (::geteuid() == 0 && !Exists("/usr/bin/setpriv")))
             GTEST_SKIP() << "needs prlimit (and setpriv as root), from util-linux";
     }
-    // Under a limit on memory every input gets its record, and a file fails only as out of memory
-    // (never as a fault of the program or a missing typeface), without a result file; or, where
-    // memory runs short before the first file, the run stops before any result file is written
-    // and says so (then none succeeded). Returns how many succeeded.
-    std::size_t ExpectEveryRecordOrNone(const testing::BatchRun& run, std::size_t inputs, const fs::path& out,
-                                        const std::string& limit) const {
-        const std::size_t results = fs::exists(out) ? ResultFiles(out) : 0;
-        if (run.exitStatus == 2) {
-            EXPECT_EQ(run.out, "") << limit;
-            EXPECT_EQ(results, 0u) << limit << ": result files written, then the run said it could not start";
-            EXPECT_NE(run.err.find("out of memory before the first file"), std::string::npos) << limit << run.err;
-            return 0;
+    // Runs over `files` copies of the fixture under each limit on memory from `lowest` to `highest`
+    // (bytes, in `step`s), with the options. Each run gives every input its record, and a file
+    // fails only as out of memory (never as a fault of the program or a missing typeface), without
+    // a result file; or, where memory runs short before the first file, the run stops before any
+    // result file is written and says so. With `everyFileOnceStarted`, a run that has started
+    // succeeds for every file.
+    void RunUnderMemoryLimits(const std::vector<std::string>& options, int files, std::size_t lowest,
+                              std::size_t highest, std::size_t step, bool everyFileOnceStarted) {
+        const fs::path inputs = ManyInputs("in", files);
+        const auto inputCount = static_cast<std::size_t>(files);
+        for (std::size_t memory = lowest; memory <= highest; memory += step) {
+            const std::string limit = "--as=" + std::to_string(memory);
+            const fs::path out = bulk() / ("out" + limit);
+            std::vector<std::string> arguments = options;
+            arguments.insert(arguments.end(), {"--out", out.string(), inputs.string()});
+            const auto run = RunLimited({limit}, arguments);
+            const std::size_t results = fs::exists(out) ? ResultFiles(out) : 0;
+            if (run.exitStatus == 2) {
+                EXPECT_EQ(run.out, "") << limit;
+                EXPECT_EQ(results, 0u) << limit << ": result files written, then the run said it could not start";
+                EXPECT_NE(run.err.find("out of memory before the first file"), std::string::npos) << limit << run.err;
+                continue;
+            }
+            const std::vector<std::string> lines = Lines(run.out);
+            EXPECT_EQ(lines.size(), inputCount + 1) << limit << ": a record for every input\n" << run.err;
+            std::size_t succeeded = 0;
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                if (lines[i].find(",ok,") != std::string::npos)
+                    ++succeeded;
+                else
+                    EXPECT_NE(lines[i].find(",out of memory"), std::string::npos) << limit << ": " << lines[i];
+            }
+            EXPECT_EQ(results, succeeded) << limit;
+            EXPECT_EQ(run.exitStatus, succeeded == inputCount ? 0 : 1) << limit << run.err;
+            if (everyFileOnceStarted) {
+                EXPECT_EQ(succeeded, inputCount) << limit;
+            }
+            EXPECT_EQ(Temporaries(out), 0u) << limit;
         }
-        const std::vector<std::string> lines = Lines(run.out);
-        EXPECT_EQ(lines.size(), inputs + 1) << limit << ": a record for every input\n" << run.err;
-        std::size_t succeeded = 0;
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].find(",ok,") != std::string::npos)
-                ++succeeded;
-            else
-                EXPECT_NE(lines[i].find(",out of memory"), std::string::npos) << limit << ": " << lines[i];
-        }
-        EXPECT_EQ(results, succeeded) << limit;
-        EXPECT_EQ(run.exitStatus, succeeded == inputs ? 0 : 1) << limit << run.err;
-        EXPECT_EQ(Temporaries(out), 0u) << limit;
-        return succeeded;
     }
 };
 
@@ -327,34 +340,17 @@ TEST_F(BatchUnderLimits, LittleMemoryStillGivesEveryInputItsRecord) {
     }
 }
 
-// The limits reach down to where the run can just start (about 7.5 MiB here).
+// What waits for the commit never takes the memory the files need: once the run has started,
+// every file succeeds. The limits reach down to where the run can just start (about 7.5 MiB here).
 TEST_F(BatchUnderLimits, LittleMemoryLosesNoRecordOrStopsBeforeTheFirstFile) {
-    constexpr std::size_t kFiles = 2000;
-    const fs::path inputs = ManyInputs("in", static_cast<int>(kFiles));
-    for (std::size_t memory = 8 << 20; memory <= 12 << 20; memory += 1 << 19) {
-        const std::string limit = "--as=" + std::to_string(memory);
-        const fs::path out = bulk() / ("out" + limit);
-        const auto run = RunLimited({limit}, {"--out", out.string(), inputs.string()});
-        // What waits for the commit never takes the memory the files need: once the run has
-        // started, every file succeeds.
-        if (ExpectEveryRecordOrNone(run, kFiles, out, limit) > 0) {
-            EXPECT_EQ(run.exitStatus, 0) << limit;
-        }
-    }
+    RunUnderMemoryLimits({}, 2000, 8 << 20, 12 << 20, 1 << 19, true);
 }
 
 #ifdef EMISSION_BATCH_REPORTS
 // With --report too: memory that runs short for the report's faces or a report's subset of them
 // is no missing typeface and no fault of the subsetter.
 TEST_F(BatchUnderLimits, LittleMemoryForReportsIsNoMissingTypeface) {
-    constexpr std::size_t kFiles = 200;
-    const fs::path inputs = ManyInputs("in", static_cast<int>(kFiles));
-    for (std::size_t memory = 80 << 20; memory <= 112 << 20; memory += 8 << 20) {
-        const std::string limit = "--as=" + std::to_string(memory);
-        const fs::path out = bulk() / ("out" + limit);
-        ExpectEveryRecordOrNone(RunLimited({limit}, {"--report", "--out", out.string(), inputs.string()}), kFiles, out,
-                                limit);
-    }
+    RunUnderMemoryLimits({"--report"}, 200, 80 << 20, 112 << 20, 8 << 20, false);
 }
 #endif
 
