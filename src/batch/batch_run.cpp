@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -172,10 +172,6 @@ bool MakeOutputFolder(const std::filesystem::path& folder, std::FILE* progress) 
     std::fprintf(progress, "emission-batch: cannot create the output folder \"%s\": %s\n", folder.string().c_str(), reason.c_str());
     return false;
 }
-
-}  // namespace
-
-namespace {
 
 // Prints how far a run that stopped early came.
 void ReportStop(std::FILE* progress, const char* why, std::size_t delivered, std::size_t total) {
