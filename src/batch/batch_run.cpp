@@ -95,8 +95,15 @@ public:
     void add(RecordFormat format, const InputList& inputs, std::size_t item, const FileRecord& record, bool withReport) {
         if (failed())
             return;
-        inputs.pathTextInto(path_, item);
-        AppendRecord(buffer_, format, path_, record, withReport);
+        try {
+            inputs.pathTextInto(path_, item);
+            AppendRecord(buffer_, format, path_, record, withReport);
+        } catch (const std::bad_alloc&) {
+            // A JSON record is built in memory of its own first: where even that is short, the
+            // records stop as after a failed write, rather than leaving the run unfinished.
+            error_.store(ENOMEM);
+            return;
+        }
         if (buffer_.size() >= kFlushedBytes)
             flush();
     }
