@@ -121,7 +121,8 @@ int LinkUnnamed(int descriptor, const std::string& target) {
             return -1;
     }
     // Without the right to link straight from a descriptor, the call fails as if nothing were there.
-    // Its name built without taking memory: the files are being put in place.
+    // Its name is built without taking memory, so that memory running short cannot stop the
+    // files half put in place.
     char unnamed[32];
     std::snprintf(unnamed, sizeof unnamed, "/proc/self/fd/%d", descriptor);
     if (::linkat(AT_FDCWD, unnamed, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
