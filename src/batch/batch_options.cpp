@@ -111,9 +111,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "import, the compute and the export to <name>.result.txt, then the comparison with the Euro II "
         "limits. One record per file goes to standard output. A FILE that is a folder stands for every "
         "*.txt directly in it, except *.result.txt. A result file reaches the disk whole before it takes "
-        "its name, and its record follows. Exit status: 0 when every file succeeded, 1 when any failed, 2 "
-        "for a wrong command line or a run that cannot start (an output folder that cannot be made, too "
-        "low an open-file limit), 130, 143 or 141 after SIGINT, SIGTERM or SIGPIPE.",
+        "its name, and its record follows. Exit status: 0 when every file succeeded, 1 when any failed "
+        "or the records could not be written, 2 for a wrong command line or a run that cannot start (an "
+        "output folder that cannot be made, too low an open-file limit, too little memory), 130, 143 or "
+        "141 after SIGINT, SIGTERM or SIGPIPE.",
         "emission-batch");
     app.footer(
         "Failures. A file that fails at any step gets no result file (and no report); its record says why: the window's "
@@ -139,12 +140,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "and its report are always of one run, or names the pair where it cannot.\n\n"
         "Interruptions. SIGINT (Ctrl+C), SIGTERM and SIGPIPE stop the run cleanly: no new file is begun, "
         "the files begun are finished (results in place, records written), no temporary file is left; a "
-        "second SIGINT or SIGTERM ends it at once. After kill -9 or a crash, the next run removes the "
+        "second SIGINT or SIGTERM ends it at once. One during the start-up stops the run before its first "
+        "file. Standard output that cannot be written (a full disk, a closed descriptor, the limit on file "
+        "sizes) stops the run likewise, with exit status 1. After kill -9 or a crash, the next run removes the "
         "temporary files that ended runs left in its result folders (only regular files of that name and "
         "of this user whose process is gone and whose contents begin as a result file or a report does) and says how "
         "many in one line on standard error.\n\n"
         "Limits. Where threads, memory or open files run short, fewer files are evaluated at the same "
-        "time, down to one; every file still gets its record.\n\n"
+        "time, down to one; every file still gets its record (a file that memory is too short for fails "
+        "as out of memory), or memory too short to start stops the run before any file (exit 2). Under a "
+        "limit on file sizes (ulimit -f) a result file or report that would pass it fails as \"file too "
+        "large for the size limit\", and the others go on.\n\n"
         "JSON records (--format jsonl): {\"file\", \"status\", \"CO\", \"HC\", \"NOx\", \"PM\", "
         "\"verdicts\": {...}, \"message\"} (and \"report\" with --report). A file name that is not valid UTF-8 shows its bad bytes as "
         "U+FFFD in \"file\" and adds \"file_bytes\": the name's bytes in lower-case hex (\"x\\xff.txt\" gives "

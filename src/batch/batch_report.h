@@ -27,7 +27,7 @@ public:
 using ReportFieldTexts = std::array<std::string, 6>;
 
 // The module's one entry point, exported under this name, called once per process: gives the
-// renderer to the caller.
+// renderer to the caller, with the report's faces read (std::bad_alloc where memory runs short).
 inline constexpr char kStartReportsSymbol[] = "emission_start_reports";
 using StartReportsFunction = ReportRenderer* (*)(const ReportFieldTexts& fields);
 

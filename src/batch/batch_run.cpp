@@ -1,8 +1,13 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "batch/batch_system.h"
 #include "batch/commit_group.h"
 #include "batch/existing_results.h"
+#include "batch/failure_reason.h"
 #include "batch/file_evaluation.h"
 #include "batch/gbk_conversion.h"
 #include "batch/input_list.h"
@@ -38,7 +44,19 @@ constexpr std::size_t kFlushedBytes = 1 << 16;
 // system's own records again, which holds up the workers that change them meanwhile. While a flush
 // is slow, up to a few groups wait.
 constexpr std::size_t kCommitGroupFiles = 4096;
-constexpr std::size_t kMaxWaitingFiles = 4 * kCommitGroupFiles;
+constexpr std::size_t kWaitingGroups = 4;
+constexpr std::size_t kMaxWaitingFiles = kWaitingGroups * kCommitGroupFiles;
+// What a record waiting for its commit takes, with its files' names, at the most.
+constexpr std::size_t kWaitingRecordBytes = 1024;
+
+// The files of a commit group: kCommitGroupFiles, or under a limit on virtual memory (`memoryLeft`
+// bytes of it left, 0 for none) as many as let the records waiting take an eighth of it, so that
+// the records held for their commit never take the memory the files' evaluation needs.
+std::size_t CommitGroupFilesFor(std::size_t memoryLeft) {
+    if (memoryLeft == 0)
+        return kCommitGroupFiles;
+    return std::clamp<std::size_t>(memoryLeft / 8 / (kWaitingGroups * kWaitingRecordBytes), 1, kCommitGroupFiles);
+}
 
 EvaluationSettings SettingsOf(const BatchOptions& options) {
     EvaluationSettings settings;
@@ -65,26 +83,60 @@ ExistingResults ListExistingResults(const InputList& inputs, const EvaluationSet
     return existing;
 }
 
-// Records gathered and written in large pieces.
+// Records gathered and written in large pieces. The buffer's room is taken once, before the first
+// file, and a record (far shorter than kFlushedBytes) is added within it, so that writing a CSV
+// record takes no memory: under a limit on memory every file's record can still be written. A
+// write that fails (a full disk, a closed descriptor, the limit on file sizes) is kept, and nothing
+// is written after it.
 class RecordOutput {
 public:
-    explicit RecordOutput(std::FILE* file) : file_(file) { buffer_.reserve(2 * kFlushedBytes); }
-    std::string& buffer() { return buffer_; }
-    void flushWhenFull() {
+    RecordOutput(std::FILE* file, std::string_view heading) : file_(file) {
+        buffer_.reserve(2 * kFlushedBytes);
+        buffer_ = heading;
+        path_.reserve(kFlushedBytes / 4);
+    }
+    void add(RecordFormat format, const InputList& inputs, std::size_t item, const FileRecord& record, bool withReport) {
+        if (failed())
+            return;
+        try {
+            inputs.pathTextInto(path_, item);
+            AppendRecord(buffer_, format, path_, record, withReport);
+        } catch (const std::bad_alloc&) {
+            // A JSON record is built in memory of its own first: where even that is short, the
+            // records stop as after a failed write, rather than leaving the run unfinished.
+            error_.store(ENOMEM);
+            return;
+        }
         if (buffer_.size() >= kFlushedBytes)
             flush();
     }
+    // Writes what is gathered (the heading) once, before the first file is begun, when every
+    // other part of the run has its memory: standard output that cannot be written stops the run
+    // before anything is begun. False once a write has failed.
+    bool writeBeforeTheFirstFile() {
+        std::call_once(begun_, [this] { flush(); });
+        return !failed();
+    }
     // False when any write so far has failed.
     bool flush() {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-        std::fflush(file_);
+        if (!failed()) {
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+            if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
+                error_.store(errno != 0 ? errno : EIO);
+        }
         buffer_.clear();
-        return std::ferror(file_) == 0;
+        return !failed();
     }
+    bool failed() const { return error_.load() != 0; }
+    // Why the records could not be written, in the system's words.
+    std::string reason() const { return std::strerror(error_.load()); }
 
 private:
     std::FILE* file_;
     std::string buffer_;
+    std::string path_;  // the record's file name, its room kept from record to record
+    std::atomic<int> error_{0};  // read by the workers, which stop taking new files after a failed write
+    std::once_flag begun_;
 };
 
 // Open files the program needs besides its workers' (see WorkersForOpenFiles).
@@ -149,6 +201,11 @@ void ReportInterruptedWrites(const InterruptedWrites& interrupted, std::FILE* pr
 }
 #endif
 
+// Prints how far a run that stopped early came.
+void ReportStop(std::FILE* progress, const char* why, std::size_t delivered, std::size_t total) {
+    std::fprintf(progress, "emission-batch: %s after %zu of %zu files\n", why, delivered, total);
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progress) {
@@ -202,41 +259,47 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
 
     const ExistingResults existing = ListExistingResults(inputs, settings);
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
-    RecordOutput output(records);
-    output.buffer() = RecordsHeading(options.format, options.report);
+    RecordOutput output(records, RecordsHeading(options.format, options.report));
     ProgressLine line(progress, inputs.size(), !options.quiet);
     bool anyFailed = false;
     std::size_t delivered = 0;
-    CatchStopSignals();
-    CommitGroup group(kCommitGroupFiles, kMaxWaitingFiles, [&](std::size_t item, const FileRecord& record) {
+    const std::size_t groupFiles = CommitGroupFilesFor(MemoryLeft());
+    CommitGroup group(groupFiles, kWaitingGroups * groupFiles, [&](std::size_t item, const FileRecord& record) {
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
-        if (failed || !options.quiet) {
-            AppendRecord(output.buffer(), options.format, inputs.pathText(item), record, options.report);
-            output.flushWhenFull();
-        }
+        if (failed || !options.quiet)
+            output.add(options.format, inputs, item, record, options.report);
         delivered = item + 1;
         line.update(item + 1);
     });
+    // A stop signal noted during the start-up (the handlers are in place from main's start on)
+    // stops the run before its first file, as one during the run stops it after the files begun.
     RunInOrder(
         inputs.size(), workers,
         [&](std::size_t item, unsigned worker) {
-            if (std::string clash = plan.clash(item); !clash.empty())
-                return FailedRecord(FileStatus::ExportFailed, std::move(clash));
-            return evaluators[worker].evaluate(inputs.path(item), targets.of(item));
+            try {
+                if (std::string clash = plan.clash(item); !clash.empty())
+                    return FailedRecord(FileStatus::ExportFailed, std::move(clash));
+                return evaluators[worker].evaluate(inputs.path(item), targets.of(item));
+            } catch (const std::bad_alloc&) {  // for the file's names, before its evaluation
+                return FailedRecord(FileStatus::ImportFailed,
+                                    PlainReason(std::make_error_code(std::errc::not_enough_memory)));
+            }
         },
         [&](std::size_t item, FileRecord& record) { group.add(item, std::move(record)); },
-        [] { return StopSignal() != 0; });
+        [&] { return StopSignal() != 0 || !output.writeBeforeTheFirstFile(); });
     group.finish();
-    const bool written = output.flush();
+    output.flush();
     line.finish(delivered);
     if (const int signal = StopSignal(); signal != 0) {
-        std::fprintf(progress, "emission-batch: stopped by a signal after %zu of %zu files\n", delivered, inputs.size());
+        ReportStop(progress, "stopped by a signal", delivered, inputs.size());
         return StopExitStatus(signal);
     }
-    if (!written)
-        std::fprintf(progress, "emission-batch: the records could not be written in full\n");
-    return anyFailed || !written ? 1 : 0;
+    if (output.failed()) {
+        const std::string why = "standard output cannot be written (" + output.reason() + "): stopped";
+        ReportStop(progress, why.c_str(), delivered, inputs.size());
+    }
+    return anyFailed || output.failed() ? 1 : 0;
 }
 
 }  // namespace emission::batch

@@ -18,7 +18,10 @@ namespace emission::batch {
 // begun (their result files put in place, their records written) and ends with StopExitStatus().
 // A second SIGINT or SIGTERM ends the program at once (exit status as below), leaving what a kill
 // leaves (temporary files, which the next run removes); SIGPIPE comes again with every write to
-// the closed pipe and never does.
+// the closed pipe and never does. SIGXFSZ, which a write beyond the limit on file sizes (ulimit -f)
+// raises, is ignored: that write fails instead (EFBIG), and only the file it was for. Called first
+// thing in main, so that a signal during the start-up is noted as well. (Windows: Ctrl+C and
+// Ctrl+Break; it has no SIGXFSZ.)
 void CatchStopSignals();
 
 // The stop signal received so far, or 0.
@@ -31,6 +34,10 @@ int StopExitStatus(int signal);
 // The number of files this process may have open at once (after RaiseOpenFileLimit); 0 for no
 // limit.
 std::size_t OpenFileLimit();
+
+// Under a limit on virtual memory (ulimit -v): the address space left, the limit less what the
+// process takes now (at least 1); 0 where there is no such limit.
+std::size_t MemoryLeft();
 
 // Under a limit on virtual memory (ulimit -v): the workers that half the address space left has
 // room for, each taking a thread's stack (ulimit -s) and 4 MiB for its files, at least 1; all

@@ -51,6 +51,7 @@ void CatchStopSignals() {
     action.sa_flags = SA_RESTART;  // the run goes on after the signal until it stops by itself
     for (const int signal : {SIGINT, SIGTERM, SIGPIPE})
         ::sigaction(signal, &action, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int StopSignal() { return stopSignal.load(); }
@@ -65,13 +66,10 @@ std::size_t OpenFileLimit() {
     return static_cast<std::size_t>(limit.rlim_cur);
 }
 
-std::size_t WorkersForMemory() {
+std::size_t MemoryLeft() {
     rlimit memory{};
     if (::getrlimit(RLIMIT_AS, &memory) != 0 || memory.rlim_cur == RLIM_INFINITY)
         return 0;
-#ifdef M_ARENA_MAX
-    ::mallopt(M_ARENA_MAX, 1);
-#endif
     // The address space in use now: the first number of /proc/self/statm, in pages.
     std::size_t usedPages = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -80,13 +78,23 @@ std::size_t WorkersForMemory() {
         std::fclose(statm);
     }
     const std::size_t used = usedPages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto limit = static_cast<std::size_t>(memory.rlim_cur);
+    return limit <= used ? 1 : limit - used;
+}
+
+std::size_t WorkersForMemory() {
+    const std::size_t left = MemoryLeft();
+    if (left == 0)
+        return 0;
+#ifdef M_ARENA_MAX
+    ::mallopt(M_ARENA_MAX, 1);
+#endif
     rlimit stack{};
     const std::size_t stackSize = ::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY
                                       ? static_cast<std::size_t>(stack.rlim_cur)
                                       : std::size_t{8} << 20;
     const std::size_t perWorker = stackSize + (std::size_t{4} << 20);
-    const auto limit = static_cast<std::size_t>(memory.rlim_cur);
-    return limit <= used ? 1 : std::max<std::size_t>(1, (limit - used) / 2 / perWorker);
+    return std::max<std::size_t>(1, left / 2 / perWorker);
 }
 
 namespace {

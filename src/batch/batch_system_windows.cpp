@@ -1,7 +1,8 @@
 // Windows: the console's Ctrl+C and Ctrl+Break in place of the stop signals, the C runtime's limit
 // of open files, and the removal of temporary files that killed runs left behind. Windows has no
-// SIGPIPE (a write to a closed pipe fails, and the run ends with status 1 for records it could not
-// write) and no limit on a process's virtual memory set from the shell (WorkersForMemory: 0).
+// SIGPIPE (a write to a closed pipe fails, which stops the run as any failed write of the records
+// does, status 1), no SIGXFSZ and no limit on a process's virtual memory set from the shell
+// (MemoryLeft and WorkersForMemory: 0).
 #include "batch/batch_system.h"
 
 #include <windows.h>
@@ -67,6 +68,8 @@ int StopExitStatus(int signal) { return 128 + signal; }
 // The C runtime's limit on its open files (_setmaxstdio, raised by RaiseOpenFileLimit); files
 // opened through the system's own calls have no limit but memory.
 std::size_t OpenFileLimit() { return static_cast<std::size_t>(_getmaxstdio()); }
+
+std::size_t MemoryLeft() { return 0; }
 
 std::size_t WorkersForMemory() { return 0; }
 

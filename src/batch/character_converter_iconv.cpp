@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <new>
 #include <stdexcept>
 
 // The C library's converter (iconv).
@@ -18,8 +19,11 @@ bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 std::string ConvertCharacters(std::string_view text, const char* to, const char* from, std::string_view replacement) {
     const bool fromUtf8 = std::string_view(from) == "UTF-8";
     const iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        if (errno == ENOMEM)  // the converter's tables could not be loaded
+            throw std::bad_alloc();
         throw std::runtime_error(std::string("no conversion from ") + from + " to " + to);
+    }
     std::string converted;
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();

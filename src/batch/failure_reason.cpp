@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "exchange/line_file_writer.h"
+
 namespace emission::batch {
 
 namespace fs = std::filesystem;
@@ -38,6 +40,8 @@ std::string PlainReason(std::error_code reason) {
         return "not a regular file";
     if (reason == std::errc::filename_too_long)
         return "file name too long";
+    if (reason == std::errc::file_too_large)
+        return "file too large for the size limit";
     std::string text = reason.message();  // the system's text, "Input/output error" as "input/output error"
     if (!text.empty())
         text.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(text.front())));
@@ -56,6 +60,13 @@ std::string ReadFailureReason(const fs::path& file, std::error_code reason) {
             text += " (" + kind + ")";
     }
     return text;
+}
+
+std::string WriteFailureMessage(const FileError& error) {
+    const auto* const written = dynamic_cast<const FileWriteError*>(&error);
+    if (written == nullptr || written->reason() != std::errc::file_too_large)
+        return error.what();
+    return FileWriteError(written->step(), written->file(), written->reason(), PlainReason(written->reason())).what();
 }
 
 }  // namespace emission::batch

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "core_errors.h"
+
 namespace emission::batch {
 
 // Why a data file could not be read, in plain words for the record's message: "no such file",
@@ -13,7 +15,12 @@ namespace emission::batch {
 // missing file from a dangling link and to name what a file that is not regular is.
 std::string ReadFailureReason(const std::filesystem::path& file, std::error_code reason);
 
-// The same words for a reason that no file stands behind: "out of memory", "too many open files".
+// The same words for a reason that no file stands behind: "out of memory", "too many open files",
+// "file too large for the size limit".
 std::string PlainReason(std::error_code reason);
+
+// The message of a result file or test report that could not be written: the error's own, but
+// where the file would pass the limit on file sizes (ulimit -f), the file's name with those words.
+std::string WriteFailureMessage(const FileError& error);
 
 }  // namespace emission::batch

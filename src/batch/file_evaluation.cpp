@@ -152,7 +152,7 @@ FileRecord FileEvaluator::evaluate(const fs::path& input, const fs::path& result
             record.resultFile = existing_.mayExist(resultFile) ? PrepareWholeFile(resultFile, exportText_, pairing)
                                                                : PrepareNewWholeFile(resultFile, exportText_);
         } catch (const FileError& error) {  // naming the file and the reason, and a report in place
-            std::string message = error.what();
+            std::string message = WriteFailureMessage(error);
             // A copy left by an interrupted rewrite may be all that is new of a pair.
             if (settings_.renderReport && dynamic_cast<const LeftoverRewriteCopy*>(&error) != nullptr)
                 message += kPairMayBeSplitNote;

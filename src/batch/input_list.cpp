@@ -35,10 +35,15 @@ fs::path InputList::path(std::size_t index) const {
 }
 
 std::string InputList::pathText(std::size_t index) const {
-    const Entry& entry = entries_[index];
-    std::string text = folderTexts_[entry.folder];
-    text += name(entry);
+    std::string text;
+    pathTextInto(text, index);
     return text;
+}
+
+void InputList::pathTextInto(std::string& text, std::size_t index) const {
+    const Entry& entry = entries_[index];
+    text = folderTexts_[entry.folder];
+    text += name(entry);
 }
 
 void InputList::addFolder(const std::string& folder) {

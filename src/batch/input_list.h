@@ -27,6 +27,8 @@ public:
     // The same as text, path(index).string(), joined as text: a record names every file, and
     // building a path parses it into parts.
     std::string pathText(std::size_t index) const;
+    // The same into `text`, whose room is reused: no memory is taken where it suffices.
+    void pathTextInto(std::string& text, std::size_t index) const;
     // The folder arguments that were listed, as given.
     std::vector<std::filesystem::path> listedFolders() const { return {folders_.begin() + 1, folders_.end()}; }
     // The listed folder the file was found in (from 1, in the order of listedFolders), or 0 for a

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <map>
@@ -134,8 +135,11 @@ int LinkUnnamed(int descriptor, const std::string& target) {
             return -1;
     }
     // Without the right to link straight from a descriptor, the call fails as if nothing were there.
-    const std::string unnamed = "/proc/self/fd/" + std::to_string(descriptor);
-    if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    // Its name is built without taking memory, so that memory running short cannot stop the
+    // files half put in place.
+    char unnamed[32];
+    std::snprintf(unnamed, sizeof unnamed, "/proc/self/fd/%d", descriptor);
+    if (::linkat(AT_FDCWD, unnamed, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
         return -1;
     direct.store(false, std::memory_order_relaxed);
     return 0;

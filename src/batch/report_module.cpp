@@ -14,10 +14,14 @@ namespace {
 // time (the first of them reads the report's faces while the others wait).
 class PdfReportRenderer : public ReportRenderer {
 public:
+    // The faces are read here, before the first file: memory that runs short for them stops the
+    // run before it begins (std::bad_alloc), rather than failing every report, and under a limit on
+    // memory the workers are counted with the faces in place.
     explicit PdfReportRenderer(const ReportFieldTexts& fields) {
         static_assert(std::tuple_size_v<ReportFieldTexts> == report::kReportFieldCount);
         for (std::size_t i = 0; i < fields.size(); ++i)
             fields_[i] = QString::fromLocal8Bit(fields[i]);
+        report::ReadReportPdfFaces();
     }
 
     std::string render(const Workbook& book, const std::filesystem::path& dataFileName) const override {

@@ -1,8 +1,10 @@
 #include "report/pdf_face.h"
 
 #include <hb-ot.h>
+#include <unistd.h>
 
 #include <QString>
+#include <new>
 #include <optional>
 
 #include "report/report_face.h"
@@ -34,7 +36,13 @@ std::unique_ptr<PdfFace> LoadFile(const QString& family) {
     if (!file)
         return nullptr;
     HbBlob blob(hb_blob_create_from_file_or_fail(file->path.c_str()));
-    return blob ? PdfFace::Load(std::move(blob), file->index) : nullptr;
+    if (!blob) {
+        // A file that may be read and still cannot be mapped or read whole: memory ran short.
+        if (::access(file->path.c_str(), R_OK) == 0)
+            throw std::bad_alloc();
+        return nullptr;
+    }
+    return PdfFace::Load(std::move(blob), file->index);
 }
 
 }  // namespace
@@ -42,12 +50,17 @@ std::unique_ptr<PdfFace> LoadFile(const QString& family) {
 std::unique_ptr<PdfFace> PdfFace::Load(HbBlob file, unsigned index) {
     std::unique_ptr<PdfFace> loaded(new PdfFace);
     PdfFace& face = *loaded;
+    // HarfBuzz gives its empty objects where it cannot get the memory for new ones.
     face.face_.reset(hb_face_create(file.get(), index));
+    if (face.face_.get() == hb_face_get_empty())
+        throw std::bad_alloc();
     if (hb_face_get_glyph_count(face.face_.get()) == 0)
         return nullptr;
     face.file_ = std::move(file);
     face.unitsPerEm_ = hb_face_get_upem(face.face_.get());
     face.font_.reset(hb_font_create(face.face_.get()));
+    if (face.font_.get() == hb_font_get_empty())
+        throw std::bad_alloc();
     const int scale = static_cast<int>(face.unitsPerEm_);
     hb_font_set_scale(face.font_.get(), scale, scale);
     hb_font_make_immutable(face.font_.get());
@@ -85,8 +98,10 @@ const std::vector<std::unique_ptr<PdfFace>>& PdfFaces() {
         std::vector<std::unique_ptr<PdfFace>> made;
         const QByteArray& copy = ReportFaceCopy();
         if (!copy.isEmpty()) {
-            HbBlob blob(hb_blob_create(copy.constData(), static_cast<unsigned>(copy.size()), HB_MEMORY_MODE_READONLY,
-                                       nullptr, nullptr));
+            HbBlob blob(hb_blob_create_or_fail(copy.constData(), static_cast<unsigned>(copy.size()),
+                                               HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+            if (!blob)
+                throw std::bad_alloc();
             made.push_back(PdfFace::Load(std::move(blob), 0));
         }
         made.push_back(LoadFile(kWholeFamily));

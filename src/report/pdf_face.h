@@ -13,7 +13,7 @@ namespace emission::report {
 // the PDF's font descriptor says of the face. Read-only once made, so threads share it.
 class PdfFace {
 public:
-    // None where the bytes hold no face with glyphs.
+    // None where the bytes hold no face with glyphs; std::bad_alloc where memory runs short.
     static std::unique_ptr<PdfFace> Load(HbBlob file, unsigned index);
 
     unsigned glyph(char32_t character) const;  // 0 where the face has none
@@ -41,7 +41,8 @@ private:
 
 // The faces of the report's PDF, the first that has a character drawing it: the report's copy of
 // WenQuanYi Zen Hei, the whole face, DejaVu Sans; those that are found. Empty where none is.
-// Made at the first call.
+// Made at the first call; where memory runs short for them, it throws std::bad_alloc, and the
+// next call tries again.
 const std::vector<std::unique_ptr<PdfFace>>& PdfFaces();
 
 }  // namespace emission::report

@@ -2,7 +2,6 @@
 
 #include <mutex>
 #include <new>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -101,9 +100,11 @@ std::shared_ptr<const EmbeddedFont> MakeFont(const PdfFace& face, const std::map
     const HbSubsetPlan plan(hb_subset_plan_create_or_fail(face.face(), input.get()));
     if (!plan)
         throw std::bad_alloc();
+    // The faces were read whole before; a few hundred glyphs of one fail only where the subset
+    // cannot get memory.
     const HbFace subset(hb_subset_plan_execute_or_fail(plan.get()));
     if (!subset)
-        throw std::logic_error("HarfBuzz could not subset the report's face");
+        throw std::bad_alloc();
     const HbBlob file(hb_face_reference_blob(subset.get()));
     unsigned length = 0;
     const char* data = hb_blob_get_data(file.get(), &length);

@@ -6,6 +6,7 @@
 
 #include "qt_text/gbk_text.h"
 #include "report/painter_canvas.h"
+#include "report/pdf_face.h"
 #include "report/pdf_canvas.h"
 #include "report/report_charts.h"
 
@@ -315,6 +316,8 @@ ReportLayout PaintReport(QPagedPaintDevice& device, const ReportContent& content
     PainterCanvas canvas(device);
     return DrawReport(canvas, content, header);
 }
+
+void ReadReportPdfFaces() { PdfFaces(); }
 
 RenderedReport RenderReportPdf(const ReportContent& content, const ReportHeader& header) {
     PdfCanvas canvas(QSizeF(210, 297), kPageMargin);

@@ -40,4 +40,8 @@ struct RenderedReport {
 };
 RenderedReport RenderReportPdf(const ReportContent& content, const ReportHeader& header);
 
+// Reads the faces the PDF documents draw with, which the first document would read otherwise:
+// std::bad_alloc where memory runs short for them.
+void ReadReportPdfFaces();
+
 }  // namespace emission::report

@@ -1,10 +1,12 @@
 #include "report/report_face.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QFontDatabase>
 #include <array>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,8 @@ constexpr std::u16string_view kReportCharacters =
 
 std::optional<FaceFile> FindFaceFile(const QString& family) {
     FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        throw std::bad_alloc();
     const QByteArray familyBytes = family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyBytes.constData()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -38,6 +42,8 @@ std::optional<FaceFile> FindFaceFile(const QString& family) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
+    if (result == FcResultOutOfMemory)
+        throw std::bad_alloc();
     if (match == nullptr)
         return std::nullopt;
     std::optional<FaceFile> file;
@@ -80,15 +86,20 @@ std::string NameTable() {
 }
 
 // The copy of the whole face with only the report's characters mapped and its own names, as a
-// font file; empty where HarfBuzz cannot make it.
+// font file; empty where the face's file cannot be read. Memory that runs short (HarfBuzz then
+// gives no object, or its empty one) throws std::bad_alloc: a copy left out would change the
+// report's bytes.
 QByteArray CopyOfFace(const FaceFile& file) {
     const HbBlob wholeBlob(hb_blob_create_from_file_or_fail(file.path.c_str()));
-    if (!wholeBlob)
+    if (!wholeBlob) {
+        if (::access(file.path.c_str(), R_OK) == 0)  // readable, so it could not be mapped or read whole
+            throw std::bad_alloc();
         return {};
+    }
     const HbFace whole(hb_face_create(wholeBlob.get(), file.index));
     const HbSubsetInput input(hb_subset_input_create_or_fail());
-    if (!input)
-        return {};
+    if (whole.get() == hb_face_get_empty() || !input)
+        throw std::bad_alloc();
     // The empty box that stands for a character no face has keeps its outline.
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
     hb_set_t* unicodes = hb_subset_input_unicode_set(input.get());
@@ -97,12 +108,15 @@ QByteArray CopyOfFace(const FaceFile& file) {
     hb_set_add_range(unicodes, 0xFF01, 0xFF5E);
     for (const char16_t character : kReportCharacters)
         hb_set_add(unicodes, character);
+    // The subsetter fails on an installed face only where it cannot get memory.
     const HbFace subsetBuilder(hb_subset_or_fail(whole.get(), input.get()));
     if (!subsetBuilder)
-        return {};
+        throw std::bad_alloc();
     // Read back as a font file, whose tables can be listed.
     const HbBlob subsetBlob(hb_face_reference_blob(subsetBuilder.get()));
     const HbFace subset(hb_face_create(subsetBlob.get(), 0));
+    if (hb_blob_get_length(subsetBlob.get()) == 0 || subset.get() == hb_face_get_empty())
+        throw std::bad_alloc();
 
     const HbFace copy(hb_face_builder_create());
     std::vector<hb_tag_t> tags(hb_face_get_table_tags(subset.get(), 0, nullptr, nullptr));
@@ -120,6 +134,8 @@ QByteArray CopyOfFace(const FaceFile& file) {
     const HbBlob bytes(hb_face_reference_blob(copy.get()));
     unsigned length = 0;
     const char* data = hb_blob_get_data(bytes.get(), &length);
+    if (length == 0 || hb_blob_get_length(nameTable.get()) == 0)
+        throw std::bad_alloc();
     return QByteArray(data, static_cast<qsizetype>(length));
 }
 

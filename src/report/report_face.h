@@ -19,12 +19,14 @@ struct FaceFile {
 };
 
 // Where fontconfig finds the family's face; none where it gives another family instead.
+// std::bad_alloc where fontconfig runs short of memory.
 std::optional<FaceFile> FindFaceFile(const QString& family);
 
 // A copy of WenQuanYi Zen Hei, as a font file, that maps only ASCII, Latin-1, the full-width
 // forms and the characters of the report's own texts, with the same glyphs and metrics: a report
 // made of these needs only a small part of the face. Made at the first call, with HarfBuzz's
-// subsetter; empty without the whole face or where the copy cannot be made.
+// subsetter; empty without the whole face (or where its file cannot be read). Memory that runs
+// short for the copy throws std::bad_alloc, and the next call tries again.
 const QByteArray& ReportFaceCopy();
 
 // The families the report draws with on a painter, the first preferred: the copy (added to Qt's

@@ -163,12 +163,14 @@ TEST_F(BatchProgram, AFolderWithoutDataFilesSucceedsWithNoRecords) {
     EXPECT_EQ(Entries(folder() / "empty"), std::set<std::string>{"earlier.result.txt"});
 }
 
-TEST_F(BatchProgram, RecordsThatCannotBeWrittenFailTheRun) {
+// Standard output on a full disk: the run stops before any file, as a closed pipe stops it.
+TEST_F(BatchProgram, RecordsThatCannotBeWrittenStopTheRun) {
     const fs::path input = Input("good.txt", ReadBytes(DataFile("import_13_crlf.txt")));
     const auto run = RunBatchProgram(folder(), {input.string()}, {}, "/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.err, "emission-batch: the records could not be written in full\n");
-    EXPECT_TRUE(fs::exists(folder() / "good.result.txt"));
+    EXPECT_EQ(run.err, "emission-batch: standard output cannot be written (No space left on device): stopped after 0 "
+                       "of 1 files\n");
+    EXPECT_FALSE(fs::exists(folder() / "good.result.txt"));
 }
 
 // A PM text applies to every file, so one that is no number (with the decimal separator in

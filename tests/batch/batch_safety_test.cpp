@@ -260,6 +260,46 @@ protected:
         if (!Exists("/usr/bin/prlimit") || (::geteuid() == 0 && !Exists("/usr/bin/setpriv")))
             GTEST_SKIP() << "needs prlimit (and setpriv as root), from util-linux";
     }
+    // Runs over `files` copies of the fixture under each limit on memory from `lowest` to `highest`
+    // (bytes, in `step`s), with the options. Each run gives every input its record, and a file
+    // fails only as out of memory (never as a fault of the program or a missing typeface), without
+    // a result file; or, where memory runs short before the first file, the run stops before any
+    // result file is written and says so. With `everyFileOnceStarted`, a run that has started
+    // succeeds for every file.
+    void RunUnderMemoryLimits(const std::vector<std::string>& options, int files, std::size_t lowest,
+                              std::size_t highest, std::size_t step, bool everyFileOnceStarted) {
+        const fs::path inputs = ManyInputs("in", files);
+        const auto inputCount = static_cast<std::size_t>(files);
+        for (std::size_t memory = lowest; memory <= highest; memory += step) {
+            const std::string limit = "--as=" + std::to_string(memory);
+            const fs::path out = bulk() / ("out" + limit);
+            std::vector<std::string> arguments = options;
+            arguments.insert(arguments.end(), {"--out", out.string(), inputs.string()});
+            const auto run = RunLimited({limit}, arguments);
+            const std::size_t results = fs::exists(out) ? ResultFiles(out) : 0;
+            if (run.exitStatus == 2) {
+                EXPECT_EQ(run.out, "") << limit;
+                EXPECT_EQ(results, 0u) << limit << ": result files written, then the run said it could not start";
+                EXPECT_NE(run.err.find("out of memory before the first file"), std::string::npos) << limit << run.err;
+                continue;
+            }
+            const std::vector<std::string> lines = Lines(run.out);
+            EXPECT_EQ(lines.size(), inputCount + 1) << limit << ": a record for every input\n" << run.err;
+            std::size_t succeeded = 0;
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                if (lines[i].find(",ok,") != std::string::npos)
+                    ++succeeded;
+                else
+                    EXPECT_NE(lines[i].find(",out of memory"), std::string::npos) << limit << ": " << lines[i];
+            }
+            EXPECT_EQ(results, succeeded) << limit;
+            EXPECT_EQ(run.exitStatus, succeeded == inputCount ? 0 : 1) << limit << run.err;
+            if (everyFileOnceStarted) {
+                EXPECT_EQ(succeeded, inputCount) << limit;
+            }
+            EXPECT_EQ(Temporaries(out), 0u) << limit;
+        }
+    }
 };
 
 TEST_F(BatchUnderLimits, FewThreadsStillGiveEveryInputItsRecord) {
@@ -319,6 +359,68 @@ TEST_F(BatchUnderLimits, LittleMemoryStillGivesEveryInputItsRecord) {
         EXPECT_EQ(Lines(run.out).size(), kFiles + 1u) << memory;
         EXPECT_EQ(ResultFiles(out), static_cast<std::size_t>(kFiles)) << memory;
     }
+}
+
+// What waits for the commit never takes the memory the files need: once the run has started,
+// every file succeeds. The limits reach down to where the run can just start (about 7.5 MiB here).
+TEST_F(BatchUnderLimits, LittleMemoryLosesNoRecordOrStopsBeforeTheFirstFile) {
+    RunUnderMemoryLimits({}, 2000, 8 << 20, 12 << 20, 1 << 19, true);
+}
+
+#ifdef EMISSION_BATCH_REPORTS
+// With --report too: memory that runs short for the report's faces or a report's subset of them
+// is no missing typeface and no fault of the subsetter.
+TEST_F(BatchUnderLimits, LittleMemoryForReportsIsNoMissingTypeface) {
+    RunUnderMemoryLimits({"--report"}, 200, 80 << 20, 112 << 20, 8 << 20, false);
+}
+#endif
+
+// A limit on the size of files (ulimit -f) fails the result files that would pass it, and the
+// others go on; standard output that passes it stops the run, with a message, as a closed pipe
+// does. The signal the limit raises (SIGXFSZ) ends nothing.
+TEST_F(BatchUnderLimits, AResultOrReportBeyondTheFileSizeLimitFailsAndTheRunGoesOn) {
+    const std::string good = ReadBytes(DataFile("import_13_lf.txt"));
+    const fs::path first = Input("a.txt", good), second = Input("b.txt", good);
+    ASSERT_GT(ExpectedExport(DataFile("import_13_lf.txt")).size(), 1000u);
+    struct Case {
+        const char* limit;
+        std::vector<std::string> arguments;
+        const char* failing;  // the output file that passes the limit
+    };
+    std::vector<Case> cases{{"--fsize=1000", {first.string(), second.string()}, ".result.txt"}};
+#ifdef EMISSION_BATCH_REPORTS
+    // The result file would fit.
+    cases.push_back({"--fsize=10000", {"--report", first.string(), second.string()}, ".report.pdf"});
+#endif
+    for (const Case& c : cases) {
+        const auto run = RunLimited({c.limit}, c.arguments);
+        EXPECT_EQ(run.exitStatus, 1) << c.failing << run.err;
+        EXPECT_EQ(run.err, "") << c.failing;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 3u) << run.out;
+        for (const fs::path& input : {first, second}) {
+            const std::string& line = lines[input == first ? 1 : 2];
+            fs::path failing = input;
+            failing.replace_extension(c.failing);
+            EXPECT_EQ(line.rfind(input.string() + ",export failed,", 0), 0u) << line;
+            EXPECT_NE(line.find(failing.string() + "\"\". file too large for the size limit\""), std::string::npos)
+                << line;
+        }
+        EXPECT_EQ(Entries(folder()), (std::set<std::string>{"a.txt", "b.txt"})) << c.failing;
+    }
+}
+
+TEST_F(BatchUnderLimits, RecordsBeyondTheFileSizeLimitStopTheRun) {
+    constexpr int kFiles = 2000;
+    const fs::path inputs = ManyInputs("in", kFiles);
+    const fs::path out = bulk() / "out";
+    const auto run = RunLimited({"--fsize=20000"}, {"--out", out.string(), inputs.string()});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(run.err.rfind("emission-batch: standard output cannot be written (File too large): stopped after ", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.out.size(), 20000u);
+    EXPECT_EQ(Temporaries(out), 0u);
 }
 
 // --- 3. A crash during an in-place rewrite -----------------------------------------------------
@@ -490,6 +592,54 @@ TEST_F(BatchInterrupted, AClosedPipeEndsTheRunCleanly) {
     EXPECT_EQ(err.find("after 6000 of"), std::string::npos) << "the run was not stopped early: " << err;
     EXPECT_EQ(Temporaries(out_), 0u);
     EXPECT_EQ(ResultFiles(out_), static_cast<std::size_t>(kFiles));
+}
+
+// A stop signal during the start-up, before the first file (here while the output folder is made),
+// ends the run as it ends a run under way: its status and a line on standard error. (strace sends
+// the signal as the program makes the folder.)
+TEST_F(BatchSafety, AStopSignalDuringTheStartUpEndsTheRunAsDocumented) {
+    if (!Exists("/usr/bin/strace"))
+        GTEST_SKIP() << "needs strace";
+    const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));
+    for (const auto& [signal, status] : {std::pair{"SIGINT", 130}, std::pair{"SIGTERM", 143}}) {
+        const fs::path out = folder() / signal / "out";
+        const auto run = RunBatchProgram(folder(), {"--out", out.string(), input.string()}, {}, {},
+                                         {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                          std::string("inject=mkdir:signal=") + signal + ":when=1"});
+        EXPECT_EQ(run.exitStatus, status) << signal;
+        EXPECT_EQ(run.err, "emission-batch: stopped by a signal after 0 of 1 files\n") << signal;
+        EXPECT_EQ(run.out, kCsvHeading) << signal;
+        EXPECT_FALSE(fs::exists(out / "r.result.txt")) << signal;
+    }
+}
+
+#ifdef EMISSION_BATCH_REPORTS
+// So also while the report module is loaded (the signal comes as the module is opened).
+TEST_F(BatchSafety, AStopSignalWhileTheReportModuleLoadsEndsTheRunAsDocumented) {
+    if (!Exists("/usr/bin/strace"))
+        GTEST_SKIP() << "needs strace";
+    const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));
+    const fs::path module = fs::path(EMISSION_BATCH_PROGRAM).parent_path() / "emission-batch-report.so";
+    ASSERT_TRUE(fs::exists(module));
+    const auto run = RunBatchProgram(folder(), {"--report", input.string()}, {}, {},
+                                     {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P", module.string(), "-e",
+                                      "trace=openat", "-e", "inject=openat:signal=SIGTERM:when=1"});
+    EXPECT_EQ(run.exitStatus, 143);
+    EXPECT_EQ(run.err, "emission-batch: stopped by a signal after 0 of 1 files\n");
+    EXPECT_LE(Lines(run.out).size(), 1u) << "at most the heading";
+    EXPECT_FALSE(fs::exists(folder() / "r.result.txt"));
+    EXPECT_FALSE(fs::exists(folder() / "r.report.pdf"));
+}
+#endif
+
+// Standard output closed: nothing is begun, and standard error says why.
+TEST_F(BatchSafety, AClosedStandardOutputStopsTheRunBeforeAnyFile) {
+    const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));
+    const auto run = RunBatchProgram(folder(), {input.string()}, {}, {}, {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "emission-batch: standard output cannot be written (Bad file descriptor): stopped after 0 of 1 "
+                       "files\n");
+    EXPECT_FALSE(fs::exists(folder() / "r.result.txt"));
 }
 
 // After kill -9 the next run over the output folder removes what the killed run left (and says
