@@ -264,14 +264,19 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     bool anyFailed = false;
     std::size_t delivered = 0;
     const std::size_t groupFiles = CommitGroupFilesFor(MemoryLeft());
-    CommitGroup group(groupFiles, kWaitingGroups * groupFiles, [&](std::size_t item, const FileRecord& record) {
+    // Under a limit on virtual memory that leaves room for no second worker, no thread of its own
+    // commits either: its stack would take the memory the files need.
+    const CommitGroup::Committer committer =
+        room == 0 || room > 1 ? CommitGroup::Committer::OwnThread : CommitGroup::Committer::Caller;
+    const auto deliver = [&](std::size_t item, const FileRecord& record) {
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
         if (failed || !options.quiet)
             output.add(options.format, inputs, item, record, options.report);
         delivered = item + 1;
         line.update(item + 1);
-    });
+    };
+    CommitGroup group(groupFiles, kWaitingGroups * groupFiles, deliver, committer);
     // A stop signal noted during the start-up (the handlers are in place from main's start on)
     // stops the run before its first file, as one during the run stops it after the files begun.
     RunInOrder(

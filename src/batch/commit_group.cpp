@@ -80,12 +80,16 @@ void CommitRecords(CommitGroup::Records& records, const CommitGroup::Deliver& de
 
 }  // namespace
 
-CommitGroup::CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver)
+CommitGroup::CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver, Committer committer)
     : groupSize_(groupSize), maxWaiting_(std::max(maxWaiting, groupSize)), deliver_(std::move(deliver)) {
     // The room of all the records that may wait, at once: grown record by record, the list would
     // move every record several times and take fresh memory, which the system has to clear, for
     // every group; and adding a record takes no memory, which under a limit on memory may be short.
+    // Both lists' room is taken here, before any file, so that the committing thread takes none.
     waiting_.reserve(maxWaiting_);
+    committing_.reserve(maxWaiting_);
+    if (committer == Committer::Caller)
+        return;
     try {
         committer_ = std::thread([this] { commitGroups(); });
     } catch (const std::exception&) {  // no thread to be had: the caller of add commits
@@ -109,9 +113,9 @@ void CommitGroup::add(std::size_t item, FileRecord record) {
 }
 
 void CommitGroup::commitWaiting() {
-    Records group;
-    group.swap(waiting_);
-    CommitRecords(group, deliver_);
+    committing_.swap(waiting_);
+    CommitRecords(committing_, deliver_);
+    committing_.clear();
 }
 
 void CommitGroup::finish() {
@@ -129,19 +133,17 @@ void CommitGroup::finish() {
 }
 
 void CommitGroup::commitGroups() {
-    Records group;  // swapped with the records waiting: the two lists take turns and keep their room
-    group.reserve(maxWaiting_);
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return waiting_.size() >= groupSize_ || finishing_; });
             if (waiting_.empty())
                 return;  // finishing, and nothing left
-            group.swap(waiting_);
+            committing_.swap(waiting_);
         }
         changed_.notify_all();  // room again for records that waited
-        CommitRecords(group, deliver_);
-        group.clear();
+        CommitRecords(committing_, deliver_);
+        committing_.clear();
     }
 }
 

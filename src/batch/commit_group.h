@@ -18,14 +18,17 @@ namespace emission::batch {
 // the evaluation goes on while the disk works, and a slow flush only makes the next group larger.
 // Records are taken without waiting until `maxWaiting` of them wait. A record is handed on, in
 // order and from that thread, only once its file is in place; a file that cannot be put in place
-// turns its record into an export failure. Where the system gives no thread for the committing,
-// the thread that adds a record commits the group it completes, and finish() the rest.
+// turns its record into an export failure. Where the caller asks for no thread (the memory left
+// has no room for its stack), or the system gives none, the thread that adds a record commits the
+// group it completes, and finish() the rest.
 class CommitGroup {
 public:
     using Deliver = std::function<void(std::size_t, const FileRecord&)>;
     using Records = std::vector<std::pair<std::size_t, FileRecord>>;
+    enum class Committer { OwnThread, Caller };
 
-    CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver);
+    CommitGroup(std::size_t groupSize, std::size_t maxWaiting, Deliver deliver,
+                Committer committer = Committer::OwnThread);
     ~CommitGroup();  // finishes
 
     // Takes the next record in order.
@@ -43,6 +46,9 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     Records waiting_;  // in order, not yet taken by the committing thread
+    // The records the committing thread commits: swapped with the records waiting, so that the two
+    // lists take turns and keep their room.
+    Records committing_;
     bool finishing_ = false;
     std::thread committer_;
 };

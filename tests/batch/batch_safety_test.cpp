@@ -362,9 +362,10 @@ TEST_F(BatchUnderLimits, LittleMemoryStillGivesEveryInputItsRecord) {
 }
 
 // What waits for the commit never takes the memory the files need: once the run has started,
-// every file succeeds. The limits reach down to where the run can just start (about 7.5 MiB here).
+// every file succeeds. The limits reach down to where the run can just start (about 7.5 MiB here),
+// and up past where the committing thread once ran out of memory for its list (16 MiB).
 TEST_F(BatchUnderLimits, LittleMemoryLosesNoRecordOrStopsBeforeTheFirstFile) {
-    RunUnderMemoryLimits({}, 2000, 8 << 20, 12 << 20, 1 << 19, true);
+    RunUnderMemoryLimits({}, 2000, 8 << 20, 20 << 20, 1 << 19, true);
 }
 
 #ifdef EMISSION_BATCH_REPORTS
