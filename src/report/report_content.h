@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/limit_assessment.h"
+#include "sheets/cycle_table.h"
 #include "sheets/workbook.h"
 
 namespace emission::report {
@@ -39,8 +40,7 @@ struct GasContributions {
     std::vector<double> modeShares;  // mode 1 first
 };
 
-// Where a mode sits on the engine map: speed as idle, intermediate or rated, load in per cent.
-enum class EngineSpeed { Idle, Intermediate, Rated };
+// Where a mode sits on the engine map (its cycle's nominal operating point).
 struct ModePoint {
     int mode;  // from 1
     EngineSpeed speed;
@@ -60,9 +60,6 @@ struct ReportContent {
     std::array<GasContributions, 3> contributions;
     std::vector<ModePoint> modeMap;
 };
-
-// The nominal operating points of the 13-, 8- and 5-mode cycles, mode 1 first.
-std::vector<std::pair<EngineSpeed, int>> NominalOperatingPoints(int modeCount);
 
 // Gathers the report of a workbook whose compute run completed. A result-line value or sheet
 // number that cannot be read draws as 0 in the charts; its text is shown as it stands.
