@@ -42,6 +42,7 @@ EvaluationSettings SettingsOf(const BatchOptions& options) {
     settings.cycleModes = options.cycle;
     settings.bases = options.bases;
     settings.pmText = GbkFrom(options.pmText, "UTF-8");
+    settings.judgement = options.judgement;
     settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
     settings.outFolder = options.outFolder;
     std::error_code unknown;  // then each result file's name is completed by itself
@@ -175,7 +176,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
     const ExistingResults existing = ListExistingResults(inputs, settings);
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
     RecordOutput output(records);
-    output.buffer() = RecordsHeading(options.format, options.report);
+    output.buffer() = RecordsHeading(options.format, options.columns());
     ProgressLine line(progress, inputs.size(), !options.quiet);
     bool anyFailed = false;
     std::size_t delivered = 0;
@@ -184,7 +185,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
         if (failed || !options.quiet) {
-            AppendRecord(output.buffer(), options.format, inputs.pathText(item), record, options.report);
+            AppendRecord(output.buffer(), options.format, inputs.pathText(item), record, options.columns());
             output.flushWhenFull();
         }
         delivered = item + 1;

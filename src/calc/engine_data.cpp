@@ -15,7 +15,8 @@ RatedPower RatedPowerOf(const Workbook& book, const EngineData& engine) {
     RatedPower rated;
     if (engine.ratedPowerKw) {
         rated.kw = engine.ratedPowerKw;
-        rated.text = ShortestText(*rated.kw, separator) + " kW\xA3\xA8\xCA\xE4\xC8\xEB\xA3\xA9";  // kW（输入）
+        rated.text = ShortestText(*rated.kw, separator) +
+                     " kW\xA3\xAC\xD3\xC9\xCA\xD4\xD1\xE9\xC8\xCB\xD4\xB1\xCA\xE4\xC8\xEB";  // kW，由试验人员输入
         return rated;
     }
     const CycleDefinition* cycle = CycleWithModes(book.state.ModeCount);
@@ -26,8 +27,8 @@ RatedPower RatedPowerOf(const Workbook& book, const EngineData& engine) {
     if (power.value)  // kW，取自工况 <n> 的实测功率
         rated.text = ShortestText(*power.value, separator) + " kW\xA3\xAC\xC8\xA1\xD7\xD4\xB9\xA4\xBF\xF6 " + mode +
                      " \xB5\xC4\xCA\xB5\xB2\xE2\xB9\xA6\xC2\xCA";
-    else  // 额定功率无法确定（工况 <n> 的 <problem>）
-        rated.text = "\xB6\xEE\xB6\xA8\xB9\xA6\xC2\xCA\xCE\xDE\xB7\xA8\xC8\xB7\xB6\xA8\xA3\xA8\xB9\xA4\xBF\xF6 " + mode +
+    else  // 无法确定（工况 <n> 的 <problem>）
+        rated.text = "\xCE\xDE\xB7\xA8\xC8\xB7\xB6\xA8\xA3\xA8\xB9\xA4\xBF\xF6 " + mode +
                      " \xB5\xC4 " + power.problem + "\xA3\xA9";
     return rated;
 }

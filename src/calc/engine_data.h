@@ -24,8 +24,8 @@ std::string_view AspirationName(Aspiration aspiration);
 struct RatedPower {
     std::optional<double> kw;  // none where the measured cell holds no number
     int measuredMode = 0;      // the mode it was measured at; 0 where it was entered
-    // What every place that uses it says, code page 936: "60 kW（输入）", "60.2 kW，取自工况 1
-    // 的实测功率", or "额定功率无法确定（工况 1 的 P_kW 不是数字）".
+    // What every place that uses it says after "额定功率", code page 936: "60 kW，由试验人员输入",
+    // "60.2 kW，取自工况 1 的实测功率", or "无法确定（工况 1 的 P_kW 不是数字）".
     std::string text;
 };
 RatedPower RatedPowerOf(const Workbook& book, const EngineData& engine);

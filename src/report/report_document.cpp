@@ -201,16 +201,6 @@ Block IdentificationBlock(const ReportContent& content, const ReportHeader& head
             }};
 }
 
-QString QuantityName(LimitQuantity quantity) {
-    switch (quantity) {
-    case LimitQuantity::Co: return QStringLiteral("CO");
-    case LimitQuantity::Hc: return QStringLiteral("HC");
-    case LimitQuantity::Nox: return QStringLiteral("NOx");
-    case LimitQuantity::Pm: return QStringLiteral("PM");
-    }
-    return {};
-}
-
 // The weighted specific emissions (and the PM value) beside their Euro II limits, with the verdicts.
 Block ResultBlock(const ReportContent& content, double left, double width) {
     return {kInfoRow * static_cast<double>(content.limits.size() + 2), [&content, left, width](Canvas& canvas, double top) {
@@ -231,7 +221,7 @@ Block ResultBlock(const ReportContent& content, double left, double width) {
                     const auto cell = [&](int c) {
                         return QRectF(column(c) + kCellPadding, y, column(c + 1) - column(c) - kCellPadding, kInfoRow);
                     };
-                    canvas.text(cell(0), Qt::AlignLeft | Qt::AlignVCenter, QuantityName(result.quantity), bold);
+                    canvas.text(cell(0), Qt::AlignLeft | Qt::AlignVCenter, Latin(QuantityName(result.quantity)), bold);
                     const QString value = DecodeGbk(result.valueText);
                     canvas.text(cell(1), Qt::AlignLeft | Qt::AlignVCenter, value,
                                 canvas.fitted(font, value, cell(1).width()));
