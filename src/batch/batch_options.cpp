@@ -69,20 +69,20 @@ struct JudgementTexts {
 constexpr std::string_view kCustomPrefix = "custom=";
 constexpr double kMostRatedPowerKw = 100000;
 
-// "euro-ii, euro-ii-1996, ..., custom=CO,HC,NOx,PM"
-std::string LimitKeyList() {
+// "euro-ii, euro-ii-1996, ..., custom=CO,HC,NOx,PM", the custom set's values as given.
+std::string LimitKeyList(std::string_view customValues) {
     std::string list;
     for (const LimitSet& set : LimitSets())
         list.append(list.empty() ? "" : ", ")
             .append(set.key)
-            .append(set.key == kCustomLimitsKey ? "=CO,HC,NOx,PM" : "");
+            .append(set.key == kCustomLimitsKey ? customValues : "");
     return list;
 }
 
 void AddJudgementOptions(CLI::App& app, JudgementTexts& texts) {
     app.add_option_function<std::string>(
            "--limits", [&texts](const std::string& value) { texts.limits = value; },
-           "limit set the verdicts are taken by (default euro-ii, as the window): " + LimitKeyList() +
+           "limit set the verdicts are taken by (default euro-ii, as the window): " + LimitKeyList("=CO,HC,NOx,PM") +
                "; custom limits in g/kW.h, each above 0 and written with a point")
         ->option_text("KEY");
     app.add_option_function<std::string>(
@@ -121,20 +121,20 @@ std::string SetJudgement(const JudgementTexts& texts, char separator, BatchOptio
     if (texts.limits && texts.limits->starts_with(kCustomPrefix)) {
         judgement.limits.set = FindLimitSet(kCustomLimitsKey);
         if (!SetCustomLimits(std::string_view(*texts.limits).substr(kCustomPrefix.size()), judgement.limits))
-            return "--limits custom= needs four limits CO,HC,NOx,PM in g/kW.h, each a number above 0 written "
-                   "with a point, not \"" + *texts.limits + "\"";
+            return "--limits custom=CO,HC,NOx,PM: four numbers above 0 in g/kW.h, with a point, not \"" +
+                   *texts.limits + "\"";
     } else if (texts.limits) {
         const LimitSet* set = FindLimitSet(*texts.limits);
         if (!set || set->key == kCustomLimitsKey)
-            return "--limits: no limit set \"" + *texts.limits + "\" (the sets: " + LimitKeyList() + ")";
+            return "--limits: no set \"" + *texts.limits + "\" (" + LimitKeyList("=...") + ")";
         judgement.limits.set = set;
     }
     if (texts.ratedPower) {
         const std::optional<Ext> value = NumberOf(*texts.ratedPower, separator);
         const double kw = value ? value->roundedToDouble() : 0;
         if (!(kw > 0 && kw <= kMostRatedPowerKw))
-            return "--rated-power must be a number of kW above 0 and at most 100000, written with the decimal "
-                   "separator '" + std::string(1, separator) + "', not \"" + *texts.ratedPower + "\"";
+            return "--rated-power must be a number of kW above 0, at most 100000, with the separator '" +
+                   std::string(1, separator) + "', not \"" + *texts.ratedPower + "\"";
         judgement.engine.ratedPowerKw = kw;
     }
     if (texts.aspiration == "turbo")

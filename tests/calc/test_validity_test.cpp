@@ -306,15 +306,15 @@ TEST(TestValidity, RatedPowerIsEnteredOrMeasuredAtRatedSpeedAndFullLoad) {
     const RatedPower entered = RatedPowerOf(book, {60.0, Aspiration::Natural});
     EXPECT_EQ(entered.kw, 60.0);
     EXPECT_EQ(entered.measuredMode, 0);
-    EXPECT_EQ(entered.text, "60 kW\xA3\xA8\xCA\xE4\xC8\xEB\xA3\xA9");  // 60 kW（输入）
+    EXPECT_EQ(entered.text, "60 kW\xA3\xAC\xD3\xC9\xCA\xD4\xD1\xE9\xC8\xCB\xD4\xB1\xCA\xE4\xC8\xEB");  // 60 kW，由试验人员输入
 
     Workbook five = FiveModeBook();
     five.testData.setText(1, data_row::kP, "kW");
     const RatedPower missing = RatedPowerOf(five, {});
     EXPECT_FALSE(missing.kw.has_value());
     EXPECT_EQ(missing.measuredMode, 1);
-    // 额定功率无法确定（工况 1 的 P_kW 不是数字）
-    EXPECT_EQ(missing.text, "\xB6\xEE\xB6\xA8\xB9\xA6\xC2\xCA\xCE\xDE\xB7\xA8\xC8\xB7\xB6\xA8\xA3\xA8\xB9\xA4\xBF\xF6 1 "
+    // 无法确定（工况 1 的 P_kW 不是数字）
+    EXPECT_EQ(missing.text, "\xCE\xDE\xB7\xA8\xC8\xB7\xB6\xA8\xA3\xA8\xB9\xA4\xBF\xF6 1 "
                             "\xB5\xC4 P_kW \xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6\xA3\xA9");
 }
 
