@@ -58,7 +58,7 @@ void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& 
     out += ',';
     AppendField(out, record.message);
     if (columns.judgement) {
-        const std::optional<FileJudgement>& judgement = record.judgement;
+        const FileJudgement* judgement = record.judgement.get();
         for (const std::string_view field :
              {judgement ? std::string_view(judgement->limitsKey) : std::string_view(),
               judgement ? std::string_view(judgement->band) : std::string_view(),

@@ -77,7 +77,7 @@ FileRecord Assess(const Workbook& book, const std::optional<JudgementSettings>& 
         const LimitJudgement limits = JudgeResultLine(book, chosen.limits, chosen.engine);
         record.exceeds = limits.exceeds;
         if (settings)
-            record.judgement = RecordedJudgement(book, limits, settings->engine);
+            record.judgement = std::make_unique<FileJudgement>(RecordedJudgement(book, limits, settings->engine));
     } catch (const DataError& error) {  // a value that is no number
         return FailedRecord(FileStatus::AssessmentFailed, Utf8MessageFromGbk(error.what()));
     }

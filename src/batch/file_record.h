@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,9 @@ struct FileRecord {
     // True when the value exceeds its limit, false when it passes; none when it was not judged.
     std::array<std::optional<bool>, 4> exceeds;
     std::string message;  // the failure's message; empty on success
-    std::optional<FileJudgement> judgement;  // none without the options or where the file failed
+    // None without the options or where the file failed; held apart, as few records have one and
+    // thousands of records wait for their commit.
+    std::unique_ptr<FileJudgement> judgement;
     // The export file, complete but waiting for its flush to the disk and its place; none when
     // nothing is to be exported or it has been written in full already.
     std::optional<PendingLinesFile> resultFile;

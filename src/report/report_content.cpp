@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "number/number_text.h"
+#include "sheets/row_units.h"
 #include "sheets/sheet_layout.h"
 
 namespace emission::report {
@@ -14,13 +15,6 @@ constexpr std::array<int, 3> kWeightedRateRows{result_row::kCoW, result_row::kHc
 // The report's result table ends before the result line, which it shows as the verdicts.
 constexpr int kLastResultTableRow = result_row::kPSum;
 
-// Units of the test-data rows 1 to 10 and the result rows 1 to 22. The humidity terms, the NOx
-// correction terms and the factor carry none of their own.
-constexpr std::array<std::string_view, 10> kMeasuredUnits{
-    "kg/h", "kg/h", "\u2103", "mbar", "%", "ppm", "ppm", "ppm", "kW", ""};
-constexpr std::array<std::string_view, 22> kResultUnits{
-    "kg/h", "kPa", "", "", "kg/h", "ppm", "ppm", "ppm", "g/h", "g/h", "", "", "", "g/h",
-    "g/h", "g/h", "g/h", "g/h", "g/h", "g/h", "kW", "kW"};
 
 
 // A sheet number for drawing; 0 where the cell holds none or it lies beyond the double range.
@@ -72,8 +66,8 @@ ReportContent CollectReportContent(const Workbook& book) {
     const int modes = content.modeCount;
     content.wetBasis = {book.state.CoBasis == 1, book.state.HcBasis == 1, book.state.NoxBasis == 1};
     content.pmText = book.state.PmText;
-    content.measuredRows = TableRows(data, 1, modes, kMeasuredUnits.data(), kMeasuredUnits.size());
-    content.resultRows = TableRows(results, 1, modes, kResultUnits.data(), kLastResultTableRow);
+    content.measuredRows = TableRows(data, 1, modes, kDataRowUnits.data(), kDataRowUnits.size());
+    content.resultRows = TableRows(results, 1, modes, kResultRowUnits.data(), kLastResultTableRow);
 
     for (const LimitQuantity quantity : kLimitQuantities)
         if (quantity != LimitQuantity::Pm || !book.state.PmText.empty())

@@ -13,8 +13,8 @@
 namespace emission::report {
 
 // One row of the per-mode table: the sheet's row label and the cells of the mode columns, both
-// as the sheet holds them (code page 936, whole), and the unit (UTF-8; empty where the quantity
-// has none of its own).
+// as the sheet holds them (code page 936, whole), and the unit (code page 936; empty where the
+// quantity has none of its own).
 struct TableRow {
     std::string label;
     std::string_view unit;

@@ -57,7 +57,7 @@ QuantityTable MeasureTable(Canvas& canvas, const std::vector<TableRow>& rows, do
     table.rowHeight = canvas.lineHeight(table.font) + 0.5;
     table.modeWidth = Widest(canvas, table.headingFont, {QStringLiteral("工况"), QStringLiteral("13")});
     for (const TableRow& row : rows) {
-        std::vector<QString> texts{Latin(row.unit)};
+        std::vector<QString> texts{DecodeGbk(row.unit)};
         for (const std::string& cell : row.cells)
             texts.push_back(DecodeGbk(cell));
         table.widths.push_back(std::max(Widest(canvas, table.font, texts),
@@ -123,7 +123,7 @@ Block TableGroup(const QuantityTable& table, const std::vector<TableRow>& rows, 
                     const QRectF cell(x, y, table.widths[i] - kCellPadding, table.rowHeight);
                     canvas.text(cell, Qt::AlignRight | Qt::AlignVCenter, DecodeGbk(rows[i].label), table.headingFont);
                     canvas.text(cell.translated(0, table.rowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                                Latin(rows[i].unit), table.font);
+                                DecodeGbk(rows[i].unit), table.font);
                     x += table.widths[i];
                 }
                 y += 2 * table.rowHeight;

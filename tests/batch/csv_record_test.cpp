@@ -64,7 +64,7 @@ TEST(CsvRecord, LimitsAndValidityColumnsOnlyWhenAsked) {
     FileRecord record;
     record.values = {"1.0000", "0.5000", "9.0000", ""};
     record.exceeds = {false, false, true, std::nullopt};
-    record.judgement = SomeJudgement();
+    record.judgement = std::make_unique<FileJudgement>(SomeJudgement());
     record.reportName = "a.report.pdf";
     std::string out;
     AppendCsvRecord(out, "a.txt", record, {true, true});

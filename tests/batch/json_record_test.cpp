@@ -21,7 +21,7 @@ FileRecord JudgedRecord() {
     judgement.bsfc = {std::nullopt, 200.5};
     judgement.factorSum = 1.0;
     judgement.messages = {"工况 2 的 fa 超出 0.96–1.06", "工况 1：燃油流量为零"};
-    record.judgement = judgement;
+    record.judgement = std::make_unique<FileJudgement>(judgement);
     return record;
 }
 

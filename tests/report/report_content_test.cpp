@@ -41,7 +41,7 @@ TEST_P(ReportContentTest, TablesHoldTheCellsWholeAndTheSharesAddUpToTheResultLin
         for (int mode = 1; mode <= modes; ++mode)
             EXPECT_EQ(content.measuredRows[static_cast<std::size_t>(row - 1)].cells[static_cast<std::size_t>(mode - 1)],
                       book.testData.text(mode, row));
-    EXPECT_EQ(content.measuredRows[2].unit, "\u2103");
+    EXPECT_EQ(content.measuredRows[2].unit, "\xA1\xE6");  // ℃ in code page 936
 
     // Each mode's share is its weighted rate over the cycle's power sum, and the shares of a gas
     // add up to the weighted specific emission of the result line.
