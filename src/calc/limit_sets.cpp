@@ -58,7 +58,7 @@ constexpr std::array<LimitSet, 6> kSets{{
 constexpr std::string_view kLessOrEqual = "\xA1\xDC";     // ≤
 constexpr std::string_view kGreaterOrEqual = "\xA1\xDD";  // ≥
 
-std::string KilowattText(double kw) { return ShortestText(kw, '.'); }
+std::string KilowattText(double kw) { return ShortestText(kw, '.'); }  // bounds are written with a point
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "calc/cell_reading.h"
 #include "sheets/sheet_layout.h"
@@ -150,13 +152,13 @@ public:
     }
 
 private:
-    std::string ModePrefix(int col) const { return std::string(kMode) + std::to_string(col); }
+    std::string modePrefix(int col) const { return std::string(kMode) + std::to_string(col); }
 
     std::string label(int row) const { return book_.testData.text(kHeadingCol, row); }
 
     void noteNotComputable(int col, std::string_view quantity, const CheckedValue& value) {
         if (!value.value && value.flagged)
-            notComputable_.push_back(ModePrefix(col) + std::string(kOf) + std::string(quantity) + value.text);
+            notComputable_.push_back(modePrefix(col) + std::string(kOf) + std::string(quantity) + value.text);
     }
 
     ModeValidity checkMode(int col) {
@@ -171,7 +173,7 @@ private:
         if (mode.fa.value && mode.fa.flagged)
             faOutOfBand_.push_back(col);
 
-        const std::string prefix = ModePrefix(col) + std::string(kColon);
+        const std::string prefix = modePrefix(col) + std::string(kColon);
         const auto warn = [&mode, &prefix](const std::string& text) { mode.warnings.push_back(prefix + text); };
         if (mode.lambda.value && mode.lambda.flagged)
             warn(std::string(kLambda) + " " + mode.lambda.text +
@@ -203,7 +205,7 @@ private:
         for (int col = kFirstModeCol; col <= modes; ++col) {
             const CellReading factor = ReadCellAsDouble(book_.testData, col, data_row::kFactor, separator_);
             if (!factor.value) {
-                result_.factorSum = CannotCompute(ModePrefix(col) + std::string(kOf) + factor.problem);
+                result_.factorSum = CannotCompute(modePrefix(col) + std::string(kOf) + factor.problem);
                 sumReason_ = std::string(kFactorSum) + result_.factorSum.text;
                 return;
             }
