@@ -11,7 +11,6 @@
 #endif
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -67,7 +66,6 @@ struct JudgementTexts {
 };
 
 constexpr std::string_view kCustomPrefix = "custom=";
-constexpr double kMostRatedPowerKw = 100000;
 
 // "euro-ii, euro-ii-1996, ..., custom=CO,HC,NOx,PM", the custom set's values as given.
 std::string LimitKeyList(std::string_view customValues) {
@@ -103,9 +101,7 @@ bool SetCustomLimits(std::string_view list, LimitChoice& choice) {
     for (std::size_t start = 0; start <= list.size(); ++count) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
         const std::string text(list.substr(start, comma - start));
-        const std::optional<Ext> value = NumberOf(text, '.');
-        const double limit = value ? value->roundedToDouble() : 0;
-        if (count == choice.customLimits.size() || !(limit > 0 && limit <= std::numeric_limits<double>::max()))
+        if (count == choice.customLimits.size() || !IsUsableLimitText(text))
             return false;
         choice.customLimits[count] = text;
         start = comma + 1;
@@ -132,7 +128,7 @@ std::string SetJudgement(const JudgementTexts& texts, char separator, BatchOptio
     if (texts.ratedPower) {
         const std::optional<Ext> value = NumberOf(*texts.ratedPower, separator);
         const double kw = value ? value->roundedToDouble() : 0;
-        if (!(kw > 0 && kw <= kMostRatedPowerKw))
+        if (!IsUsableRatedPower(kw))
             return "--rated-power must be a number of kW above 0, at most 100000, with the separator '" +
                    std::string(1, separator) + "', not \"" + *texts.ratedPower + "\"";
         judgement.engine.ratedPowerKw = kw;

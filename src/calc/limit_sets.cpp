@@ -1,6 +1,7 @@
 #include "calc/limit_sets.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "calc/cell_reading.h"
 #include "number/number_text.h"
@@ -137,6 +138,17 @@ std::optional<LimitBand> BandAt(const LimitChoice& choice, std::optional<double>
     }
     return std::nullopt;
 }
+
+bool IsUsableLimitText(std::string_view limitText) {
+    try {
+        const double limit = ParseNumber(limitText).roundedToDouble();
+        return limit > 0 && limit <= std::numeric_limits<double>::max();
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+bool IsUsableRatedPower(double kw) { return kw > 0 && kw <= kMostRatedPowerKw; }
 
 bool ExceedsLimit(std::string_view limitText, std::string_view valueText, char decimalSeparator) {
     return ParseNumber(valueText, decimalSeparator) > ParseNumber(limitText);

@@ -76,6 +76,12 @@ struct LimitChoice {
 // of power.
 std::optional<LimitBand> BandAt(const LimitChoice& choice, std::optional<double> ratedPowerKw);
 
+// The rules for what an engineer may enter: a custom limit is a number written with a point,
+// above 0 and within the double range; a rated power lies above 0 and at most kMostRatedPowerKw.
+bool IsUsableLimitText(std::string_view limitText);
+inline constexpr double kMostRatedPowerKw = 100000;
+bool IsUsableRatedPower(double kw);
+
 // Whether a value text exceeds a limit text (a value equal to its limit passes), both read with
 // ParseNumber: the value with the separator given, the limit with a point. A value text that is
 // no number raises ConversionError.

@@ -133,6 +133,18 @@ TEST(LimitSets, AValueEqualToItsLimitPasses) {
     EXPECT_THROW(ExceedsLimit("5.0", "abc", '.'), ConversionError);
 }
 
+TEST(LimitSets, WhatAnEngineerMayEnter) {
+    for (const char* usable : {"4.0", "0.001", " 7 ", "1E300"})
+        EXPECT_TRUE(IsUsableLimitText(usable)) << usable;
+    for (const char* refused : {"0", "-1", "0.0", "", "abc", "4,0", "1E400", "1E-400"})
+        EXPECT_FALSE(IsUsableLimitText(refused)) << refused;
+    EXPECT_TRUE(IsUsableRatedPower(0.001));
+    EXPECT_TRUE(IsUsableRatedPower(100000));
+    EXPECT_FALSE(IsUsableRatedPower(100000.001));
+    EXPECT_FALSE(IsUsableRatedPower(0));
+    EXPECT_FALSE(IsUsableRatedPower(-5));
+}
+
 TEST(LimitSets, QuantityNames) {
     std::vector<std::string_view> names;
     for (const LimitQuantity quantity : kLimitQuantities)
