@@ -28,17 +28,19 @@ ModeInput GoodMode() {
     return mode;
 }
 
-// The 5-mode cycle with every mode good, its own factors and a Ps row as the compute writes it.
-Workbook FiveModeBook() {
-    Workbook book = MakeBook(5);
-    for (int col = 1; col <= 5; ++col) {
+// A cycle with every mode good, its own factors and a Ps row as the compute writes it.
+Workbook GoodBook(const CycleDefinition& cycle) {
+    Workbook book = MakeBook(cycle.modeCount);
+    for (int col = 1; col <= cycle.modeCount; ++col) {
         ModeInput mode = GoodMode();
-        mode.WF = std::string(Cycle5().weightingFactors[static_cast<std::size_t>(col - 1)]);
+        mode.WF = std::string(cycle.weightingFactors[static_cast<std::size_t>(col - 1)]);
         SetMode(book, col, mode);
         book.results.setText(col, result_row::kPs, "3.1");
     }
     return book;
 }
+
+Workbook FiveModeBook() { return GoodBook(Cycle5()); }
 
 TEST(TestValidity, GoodDataIsValidWithNothingToSay) {
     const TestValidity validity = AssessTestValidity(FiveModeBook(), {});
@@ -138,14 +140,7 @@ TEST(TestValidity, WeightingFactorsAddUpToOneWithin0_0002) {
 }
 
 TEST(TestValidity, TheThirteenModeFactorsAsWrittenAddUpToAValidSum) {
-    Workbook book = MakeBook(13);
-    for (int col = 1; col <= 13; ++col) {
-        ModeInput mode = GoodMode();
-        mode.WF = std::string(Cycle13().weightingFactors[static_cast<std::size_t>(col - 1)]);
-        SetMode(book, col, mode);
-        book.results.setText(col, result_row::kPs, "3.1");
-    }
-    const TestValidity validity = AssessTestValidity(book, {});
+    const TestValidity validity = AssessTestValidity(GoodBook(Cycle13()), {});
     EXPECT_EQ(validity.factorSum.text, "0.9999");
     EXPECT_TRUE(validity.valid);
 }
