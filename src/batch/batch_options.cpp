@@ -4,7 +4,8 @@
 
 #include "batch/gbk_conversion.h"
 #include "batch/locale_decimal_separator.h"
-#include "calc/limit_assessment.h"
+#include "calc/limit_sets.h"
+#include "number/number_text.h"
 #ifdef EMISSION_BATCH_REPORTS
 #include "report/report_field_names.h"
 #endif
@@ -49,14 +50,92 @@ std::optional<unsigned> JobsFrom(const std::string& text) {
     return static_cast<unsigned>(std::stoul(text));
 }
 
-// Whether the PM text is a number as the limit assessment reads it, with this separator.
-bool IsNumber(const std::string& utf8Text, char separator) {
+// The text as ParseNumber reads it with this separator (as the limit assessment reads the PM
+// text), or none where it is no number.
+std::optional<Ext> NumberOf(const std::string& utf8Text, char separator) {
     try {
-        ExceedsLimit(LimitQuantity::Pm, GbkFrom(utf8Text, "UTF-8"), separator);
-        return true;
+        return ParseNumber(GbkFrom(utf8Text, "UTF-8"), separator);
     } catch (const DataError&) {
-        return false;
+        return std::nullopt;
     }
+}
+
+// --limits, --rated-power and --aspiration as given; checked after the parse (SetJudgement).
+struct JudgementTexts {
+    std::optional<std::string> limits, ratedPower, aspiration;
+};
+
+constexpr std::string_view kCustomPrefix = "custom=";
+
+// "euro-ii, euro-ii-1996, ..., custom=CO,HC,NOx,PM", the custom set's values as given.
+std::string LimitKeyList(std::string_view customValues) {
+    std::string list;
+    for (const LimitSet& set : LimitSets())
+        list.append(list.empty() ? "" : ", ")
+            .append(set.key)
+            .append(set.key == kCustomLimitsKey ? customValues : "");
+    return list;
+}
+
+void AddJudgementOptions(CLI::App& app, JudgementTexts& texts) {
+    app.add_option_function<std::string>(
+           "--limits", [&texts](const std::string& value) { texts.limits = value; },
+           "limit set the verdicts are taken by (default euro-ii, as the window): " + LimitKeyList("=CO,HC,NOx,PM") +
+               "; custom limits in g/kW.h, each above 0 and written with a point")
+        ->option_text("KEY");
+    app.add_option_function<std::string>(
+           "--rated-power", [&texts](const std::string& value) { texts.ratedPower = value; },
+           "rated power in kW, above 0 and at most 100000, with the decimal separator in force (default: the "
+           "power measured at rated speed and full load, mode 8 of 13, mode 1 of 8 and 5)")
+        ->option_text("KW");
+    app.add_option_function<std::string>(
+           "--aspiration", [&texts](const std::string& value) { texts.aspiration = value; },
+           "aspiration of the engine, for the atmospheric factor fa (default natural)")
+        ->check(CLI::IsMember({"natural", "turbo"}))
+        ->option_text("natural|turbo");
+}
+
+// "custom=CO,HC,NOx,PM" into the custom limits; false where it is not four numbers above 0.
+bool SetCustomLimits(std::string_view list, LimitChoice& choice) {
+    std::size_t count = 0;
+    for (std::size_t start = 0; start <= list.size(); ++count) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string text(list.substr(start, comma - start));
+        if (count == choice.customLimits.size() || !IsUsableLimitText(text))
+            return false;
+        choice.customLimits[count] = text;
+        start = comma + 1;
+    }
+    return count == choice.customLimits.size();
+}
+
+// The judgement settings from the texts given; a reason where one is wrong.
+std::string SetJudgement(const JudgementTexts& texts, char separator, BatchOptions& options) {
+    if (!texts.limits && !texts.ratedPower && !texts.aspiration)
+        return {};
+    JudgementSettings& judgement = options.judgement.emplace();
+    if (texts.limits && texts.limits->starts_with(kCustomPrefix)) {
+        judgement.limits.set = FindLimitSet(kCustomLimitsKey);
+        if (!SetCustomLimits(std::string_view(*texts.limits).substr(kCustomPrefix.size()), judgement.limits))
+            return "--limits custom=CO,HC,NOx,PM: four numbers above 0 in g/kW.h, with a point, not \"" +
+                   *texts.limits + "\"";
+    } else if (texts.limits) {
+        const LimitSet* set = FindLimitSet(*texts.limits);
+        if (!set || set->key == kCustomLimitsKey)
+            return "--limits: no set \"" + *texts.limits + "\" (" + LimitKeyList("=...") + ")";
+        judgement.limits.set = set;
+    }
+    if (texts.ratedPower) {
+        const std::optional<Ext> value = NumberOf(*texts.ratedPower, separator);
+        const double kw = value ? value->roundedToDouble() : 0;
+        if (!IsUsableRatedPower(kw))
+            return "--rated-power must be a number of kW above 0, at most 100000, with the separator '" +
+                   std::string(1, separator) + "', not \"" + *texts.ratedPower + "\"";
+        judgement.engine.ratedPowerKw = kw;
+    }
+    if (texts.aspiration == "turbo")
+        judgement.engine.aspiration = Aspiration::Turbocharged;
+    return {};
 }
 
 #ifdef EMISSION_BATCH_REPORTS
@@ -151,6 +230,25 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "as out of memory), or memory too short to start stops the run before any file (exit 2). Under a "
         "limit on file sizes (ulimit -f) a result file or report that would pass it fails as \"file too "
         "large for the size limit\", and the others go on.\n\n"
+        "Limit sets and the test's validity (--limits, --rated-power, --aspiration). Sets: euro-ii (CO 4.0, "
+        "HC 1.1, NOx 7.0, PM 0.15 g/kW.h, the window's), euro-ii-1996 (PM 0.25) and euro-i (CO 4.5, HC 1.1, "
+        "NOx 8.0, PM 0.612 for P<=85 kW, 0.36 above), from 88/77/EEC as amended by 91/542/EEC, for the "
+        "13-mode cycle; eu-nonroad-i and eu-nonroad-ii, the non-road Stages I (37 to 560 kW) and II (18 to "
+        "560 kW) of 97/68/EC, for the 8- and 5-mode cycles (the 5-mode cycle added by 2002/88/EC); custom, "
+        "limits of your own. The band of the set is chosen by the rated power; a value equal to its limit "
+        "passes; a rated power outside every band gives no verdicts. Only with one of these options, CSV "
+        "records gain the columns limits, band (with the rated power and whether it was entered or "
+        "measured, and a warning where the set is not made for the cycle), valid (yes or no) and validity "
+        "(the summary), and JSON records gain \"limits\": {\"key\", \"band\", \"CO\", \"HC\", \"NOx\", "
+        "\"PM\"} and \"validity\": {\"valid\", \"fa\", \"lambda\", \"bsfc\", \"factor_sum\", \"messages\"}. "
+        "The test is valid when the atmospheric factor fa of every mode lies in 0.96 to 1.06 (97/68/EC), "
+        "naturally aspirated fa = (99/ps) x (T/298)^0.7, turbocharged fa = (99/ps)^0.7 x (T/298)^1.5, with "
+        "ps = P_Air_mbar/10 - PHI/100 x Ps in kPa and T = T_Air + 273.15 K, and the weighting factors add "
+        "up to 1 within 0.0002; a value that cannot be computed makes it invalid. Warnings, no verdicts: "
+        "lambda = Gah/(Bh x 14.5) below 1 or above 10 at a mode with power, fuel consumption Bh x 1000/P "
+        "outside 150 to 400 g/kW.h at a mode with at least 10 % of the rated power, a negative flow, "
+        "concentration or power, PHI outside 0 to 100, no fuel or air flow. Each value is computed in double "
+        "precision and decided as shown (fa 3 decimals, lambda 2, fuel consumption 1, the sum 4).\n\n"
         "JSON records (--format jsonl): {\"file\", \"status\", \"CO\", \"HC\", \"NOx\", \"PM\", "
         "\"verdicts\": {...}, \"message\"} (and \"report\" with --report). A file name that is not valid UTF-8 shows its bad bytes as "
         "U+FFFD in \"file\" and adds \"file_bytes\": the name's bytes in lower-case hex (\"x\\xff.txt\" gives "
@@ -168,6 +266,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     AddBasisOption(app, "--basis-co", "CO", "wet", options.bases[0]);
     AddBasisOption(app, "--basis-hc", "HC", "dry", options.bases[1]);
     AddBasisOption(app, "--basis-nox", "NOx", "dry", options.bases[2]);
+    JudgementTexts judgementTexts;
+    AddJudgementOptions(app, judgementTexts);
     app.add_option_function<std::string>(
            "--decimal-separator", [&options](const std::string& value) { options.decimalSeparator = value.front(); },
            "decimal separator of the numbers (default from the regional settings: LC_ALL, LC_NUMERIC, LANG)")
@@ -223,12 +323,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (const std::string reason = SetReportFields(reportFieldTexts, options); !reason.empty())
         return UsageError(err, reason);
 #endif
-    if (!options.pmText.empty()) {
-        const char separator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
-        if (!IsNumber(options.pmText, separator))
-            return UsageError(err, "--pm must be a number written with the decimal separator '" +
-                                       std::string(1, separator) + "', not \"" + options.pmText + "\"");
-    }
+    const char separator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
+    if (!options.pmText.empty() && !NumberOf(options.pmText, separator))
+        return UsageError(err, "--pm must be a number written with the decimal separator '" +
+                                   std::string(1, separator) + "', not \"" + options.pmText + "\"");
+    if (const std::string reason = SetJudgement(judgementTexts, separator, options); !reason.empty())
+        return UsageError(err, reason);
     return {std::move(options), 0};
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/judgement_settings.h"
 #include "batch/record_format.h"
 
 namespace emission::batch {
@@ -28,6 +29,12 @@ struct BatchOptions {
     // laboratory, remark, empty where not given.
     bool report = false;
     std::array<std::string, 6> reportFields;
+    // --limits, --rated-power, --aspiration: none unless one of them is given; then every file is
+    // judged by the chosen limits at its rated power, and the records give the limits and the
+    // test's validity.
+    std::optional<JudgementSettings> judgement;
+
+    RecordColumns columns() const { return {report, judgement.has_value()}; }
 };
 
 inline constexpr int kUsageExitStatus = 2;

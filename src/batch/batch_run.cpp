@@ -63,6 +63,7 @@ EvaluationSettings SettingsOf(const BatchOptions& options) {
     settings.cycleModes = options.cycle;
     settings.bases = options.bases;
     settings.pmText = GbkFrom(options.pmText, "UTF-8");
+    settings.judgement = options.judgement;
     settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : LocaleDecimalSeparator();
     settings.outFolder = options.outFolder;
     std::error_code unknown;  // then each result file's name is completed by itself
@@ -95,12 +96,13 @@ public:
         buffer_ = heading;
         path_.reserve(kFlushedBytes / 4);
     }
-    void add(RecordFormat format, const InputList& inputs, std::size_t item, const FileRecord& record, bool withReport) {
+    void add(RecordFormat format, const InputList& inputs, std::size_t item, const FileRecord& record,
+             RecordColumns columns) {
         if (failed())
             return;
         try {
             inputs.pathTextInto(path_, item);
-            AppendRecord(buffer_, format, path_, record, withReport);
+            AppendRecord(buffer_, format, path_, record, columns);
         } catch (const std::bad_alloc&) {
             // A JSON record is built in memory of its own first: where even that is short, the
             // records stop as after a failed write, rather than leaving the run unfinished.
@@ -259,7 +261,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
 
     const ExistingResults existing = ListExistingResults(inputs, settings);
     std::vector<FileEvaluator> evaluators(workers, FileEvaluator(settings, existing));
-    RecordOutput output(records, RecordsHeading(options.format, options.report));
+    RecordOutput output(records, RecordsHeading(options.format, options.columns()));
     ProgressLine line(progress, inputs.size(), !options.quiet);
     bool anyFailed = false;
     std::size_t delivered = 0;
@@ -272,7 +274,7 @@ int RunBatch(const BatchOptions& options, std::FILE* records, std::FILE* progres
         const bool failed = record.status != FileStatus::Ok;
         anyFailed = anyFailed || failed;
         if (failed || !options.quiet)
-            output.add(options.format, inputs, item, record, options.report);
+            output.add(options.format, inputs, item, record, options.columns());
         delivered = item + 1;
         line.update(item + 1);
     };

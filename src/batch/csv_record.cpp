@@ -1,5 +1,6 @@
 #include "batch/csv_record.h"
 
+#include "calc/limit_sets.h"
 #include "exchange/quoted_field.h"
 
 namespace emission::batch {
@@ -29,16 +30,19 @@ void AppendField(std::string& out, std::string_view field) {
 
 }  // namespace
 
-std::string CsvHeading(bool withReport) {
+std::string CsvHeading(RecordColumns columns) {
     std::string heading = "file,status";
-    for (const std::string_view name : kQuantityNames)
-        heading.append(",").append(name);
-    for (const std::string_view name : kQuantityNames)
-        heading.append(",").append(name).append(" verdict");
-    return heading + (withReport ? ",message,report\n" : ",message\n");
+    for (const LimitQuantity quantity : kLimitQuantities)
+        heading.append(",").append(QuantityName(quantity));
+    for (const LimitQuantity quantity : kLimitQuantities)
+        heading.append(",").append(QuantityName(quantity)).append(" verdict");
+    heading += ",message";
+    if (columns.judgement)
+        heading += ",limits,band,valid,validity";
+    return heading + (columns.report ? ",report\n" : "\n");
 }
 
-void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& record, bool withReport) {
+void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& record, RecordColumns columns) {
     AppendField(out, file);
     out += ',';
     AppendField(out, StatusName(record.status));
@@ -53,7 +57,18 @@ void AppendCsvRecord(std::string& out, std::string_view file, const FileRecord& 
     }
     out += ',';
     AppendField(out, record.message);
-    if (withReport) {
+    if (columns.judgement) {
+        const FileJudgement* judgement = record.judgement.get();
+        for (const std::string_view field :
+             {judgement ? std::string_view(judgement->limitsKey) : std::string_view(),
+              judgement ? std::string_view(judgement->band) : std::string_view(),
+              judgement ? ValidityName(judgement->valid) : std::string_view(),
+              judgement ? std::string_view(judgement->summary) : std::string_view()}) {
+            out += ',';
+            AppendField(out, field);
+        }
+    }
+    if (columns.report) {
         out += ',';
         AppendField(out, record.reportName);
     }

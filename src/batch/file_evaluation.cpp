@@ -12,6 +12,8 @@
 #include "calc/compute_failure_notice.h"
 #include "calc/compute_run.h"
 #include "calc/limit_assessment.h"
+#include "calc/limit_judgement.h"
+#include "calc/test_validity.h"
 #include "core_errors.h"
 #include "exchange/export_file_name.h"
 #include "exchange/export_text.h"
@@ -29,8 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<Gas, 3> kGases{Gas::Co, Gas::Hc, Gas::Nox};
-constexpr std::array<LimitQuantity, 4> kQuantities{LimitQuantity::Co, LimitQuantity::Hc, LimitQuantity::Nox,
-                                                   LimitQuantity::Pm};
 
 void ChooseBases(Workbook& book, const EvaluationSettings& settings) {
     for (std::size_t i = 0; i < kGases.size(); ++i)
@@ -38,15 +38,47 @@ void ChooseBases(Workbook& book, const EvaluationSettings& settings) {
             SetBasis(book, kGases[i], *settings.bases[i]);
 }
 
-FileRecord Assess(const Workbook& book) {
+std::vector<std::optional<double>> ShownValues(const TestValidity& validity, CheckedValue ModeValidity::*value) {
+    std::vector<std::optional<double>> values;
+    for (const ModeValidity& mode : validity.modes)
+        values.push_back((mode.*value).value);
+    return values;
+}
+
+// The record's limits and validity, in UTF-8.
+FileJudgement RecordedJudgement(const Workbook& book, const LimitJudgement& limits, const EngineData& engine) {
+    FileJudgement recorded;
+    recorded.limitsKey = limits.set->key;
+    recorded.band = Utf8FromGbk(limits.cycleWarning.empty() ? limits.bandText
+                                                            : limits.bandText + "\xA3\xBB" + limits.cycleWarning);  // ；
+    if (limits.band)
+        for (std::size_t i = 0; i < recorded.limits.size(); ++i)
+            recorded.limits[i] = limits.band->limits[i];
+    const TestValidity validity = AssessTestValidity(book, engine);
+    recorded.valid = validity.valid;
+    recorded.summary = Utf8FromGbk(validity.summary);
+    recorded.fa = ShownValues(validity, &ModeValidity::fa);
+    recorded.lambda = ShownValues(validity, &ModeValidity::lambda);
+    recorded.bsfc = ShownValues(validity, &ModeValidity::bsfc);
+    recorded.factorSum = validity.factorSum.value;
+    for (const std::string& message : validity.messages)
+        recorded.messages.push_back(Utf8FromGbk(message));
+    return recorded;
+}
+
+// The values and verdicts: by Euro II as the window judges, or by the chosen limits with the
+// file's judgement.
+FileRecord Assess(const Workbook& book, const std::optional<JudgementSettings>& settings) {
     FileRecord record;
     try {
-        for (std::size_t i = 0; i < kQuantities.size(); ++i) {
-            const std::string_view value = AssessedValueText(book, kQuantities[i]);
-            record.values[i] = Utf8FromGbk(value);
-            if (kQuantities[i] != LimitQuantity::Pm || !value.empty())
-                record.exceeds[i] = ExceedsLimit(kQuantities[i], value, book.DecimalSeparator);
-        }
+        for (std::size_t i = 0; i < kLimitQuantities.size(); ++i)
+            record.values[i] = Utf8FromGbk(AssessedValueText(book, kLimitQuantities[i]));
+        const JudgementSettings euroIi;
+        const JudgementSettings& chosen = settings ? *settings : euroIi;
+        const LimitJudgement limits = JudgeResultLine(book, chosen.limits, chosen.engine);
+        record.exceeds = limits.exceeds;
+        if (settings)
+            record.judgement = std::make_unique<FileJudgement>(RecordedJudgement(book, limits, settings->engine));
     } catch (const DataError& error) {  // a value that is no number
         return FailedRecord(FileStatus::AssessmentFailed, Utf8MessageFromGbk(error.what()));
     }
@@ -125,7 +157,7 @@ FileRecord FileEvaluator::evaluate(const fs::path& input, const fs::path& result
         }
         // Assessed before the export, so that a file that fails at any step leaves no result file.
         step = FileStatus::AssessmentFailed;
-        FileRecord record = Assess(book_);
+        FileRecord record = Assess(book_, settings_.judgement);
         if (record.status != FileStatus::Ok)
             return record;
         step = FileStatus::ExportFailed;

@@ -10,6 +10,7 @@
 
 #include "batch/existing_results.h"
 #include "batch/file_record.h"
+#include "batch/judgement_settings.h"
 #include "sheets/workbook.h"
 
 namespace emission::batch {
@@ -20,6 +21,9 @@ struct EvaluationSettings {
     // The basis selector's item for CO, HC and NOx (0 dry, 1 wet); none keeps the start-up basis.
     std::array<std::optional<std::int32_t>, 3> bases;
     std::string pmText;  // code page 936, as typed into the PM entry; empty for none
+    // --limits, --rated-power, --aspiration: the verdicts by the chosen set's band at the rated
+    // power, and the limits and the test's validity in the record; none: Euro II, as the window.
+    std::optional<JudgementSettings> judgement;
     char decimalSeparator = '.';
     std::optional<std::filesystem::path> outFolder;  // none: beside each input file
     // The folder relative names start from, taken once so that no file needs to ask the system;
@@ -43,7 +47,8 @@ std::filesystem::path ReportTargetPath(const std::filesystem::path& input, const
 
 // Evaluates files one at a time, each from a fresh start, as the window does: start-up contents,
 // the cycle switch, the basis choices, the import (nothing is written unless it completes), the
-// PM entry, the compute run and the limit assessment on the whole value texts, then the export to
+// PM entry, the compute run and the limit assessment on the whole value texts (with the judgement
+// settings: by the chosen limits, and the test's validity), then the export to
 // its result file (ResultFilePath's, given by the caller; written whole, and left in the record
 // to be flushed to the disk and put in place with others), and with a report renderer the test
 // report to ReportTargetPath, drawn before anything is written and left in the record likewise. A

@@ -25,4 +25,6 @@ FileRecord FailedRecord(FileStatus status, std::string message) {
 
 std::string_view VerdictName(bool exceeds) { return exceeds ? "exceeds" : "passes"; }
 
+std::string_view ValidityName(bool valid) { return valid ? "yes" : "no"; }
+
 }  // namespace emission::batch

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/hex_bytes.h"
+#include "calc/limit_sets.h"
 
 namespace emission::batch {
 
@@ -46,23 +47,58 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+nlohmann::json NumberOrNull(const std::optional<double>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+nlohmann::json Numbers(const std::vector<std::optional<double>>& values) {
+    nlohmann::json numbers = nlohmann::json::array();
+    for (const std::optional<double>& value : values)
+        numbers.push_back(NumberOrNull(value));
+    return numbers;
+}
+
+nlohmann::ordered_json LimitsObject(const FileJudgement& judgement) {
+    nlohmann::ordered_json limits;
+    limits["key"] = judgement.limitsKey;
+    limits["band"] = judgement.band;
+    for (std::size_t i = 0; i < kLimitQuantities.size(); ++i)
+        limits[std::string(QuantityName(kLimitQuantities[i]))] = TextOrNull(judgement.limits[i]);
+    return limits;
+}
+
+nlohmann::ordered_json ValidityObject(const FileJudgement& judgement) {
+    nlohmann::ordered_json validity;
+    validity["valid"] = judgement.valid;
+    validity["fa"] = Numbers(judgement.fa);
+    validity["lambda"] = Numbers(judgement.lambda);
+    validity["bsfc"] = Numbers(judgement.bsfc);
+    validity["factor_sum"] = NumberOrNull(judgement.factorSum);
+    validity["messages"] = judgement.messages;
+    return validity;
+}
+
 }  // namespace
 
-void AppendJsonRecord(std::string& out, std::string_view file, const FileRecord& record, bool withReport) {
+void AppendJsonRecord(std::string& out, std::string_view file, const FileRecord& record, RecordColumns columns) {
     nlohmann::ordered_json object;
     object["file"] = file;  // bytes that are no UTF-8 become U+FFFD in the dump
     if (!IsUtf8(file))
         object["file_bytes"] = HexBytes(file);
     object["status"] = StatusName(record.status);
     nlohmann::ordered_json verdicts;
-    for (std::size_t i = 0; i < kQuantityNames.size(); ++i) {
-        object[std::string(kQuantityNames[i])] = TextOrNull(record.values[i]);
-        verdicts[std::string(kQuantityNames[i])] =
-            record.exceeds[i] ? nlohmann::json(VerdictName(*record.exceeds[i])) : nlohmann::json(nullptr);
+    for (std::size_t i = 0; i < kLimitQuantities.size(); ++i) {
+        const std::string name(QuantityName(kLimitQuantities[i]));
+        object[name] = TextOrNull(record.values[i]);
+        verdicts[name] = record.exceeds[i] ? nlohmann::json(VerdictName(*record.exceeds[i])) : nlohmann::json(nullptr);
     }
     object["verdicts"] = std::move(verdicts);
     object["message"] = TextOrNull(record.message);
-    if (withReport)
+    if (columns.judgement) {
+        object["limits"] = record.judgement ? LimitsObject(*record.judgement) : nlohmann::ordered_json(nullptr);
+        object["validity"] = record.judgement ? ValidityObject(*record.judgement) : nlohmann::ordered_json(nullptr);
+    }
+    if (columns.report)
         object["report"] = TextOrNull(record.reportName);
     out += object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     out += '\n';

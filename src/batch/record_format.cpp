@@ -5,16 +5,16 @@
 
 namespace emission::batch {
 
-std::string RecordsHeading(RecordFormat format, bool withReport) {
-    return format == RecordFormat::Csv ? CsvHeading(withReport) : std::string();
+std::string RecordsHeading(RecordFormat format, RecordColumns columns) {
+    return format == RecordFormat::Csv ? CsvHeading(columns) : std::string();
 }
 
 void AppendRecord(std::string& out, RecordFormat format, std::string_view file, const FileRecord& record,
-                  bool withReport) {
+                  RecordColumns columns) {
     if (format == RecordFormat::Csv)
-        AppendCsvRecord(out, file, record, withReport);
+        AppendCsvRecord(out, file, record, columns);
     else
-        AppendJsonRecord(out, file, record, withReport);
+        AppendJsonRecord(out, file, record, columns);
 }
 
 }  // namespace emission::batch

@@ -14,28 +14,27 @@ constexpr std::size_t kShownLength = 10;
 
 // Texts in code page 936: "\xC5\xC5\xB7\xC5" reads 排放, "\xB3\xAC\xB1\xEA" 超标 (exceeds),
 // "\xBA\xCF\xB8\xF1" 合格 (passes), "\xA1\xDC" the sign ≤ and "\xA3\xAD" a full-width hyphen.
-struct Limit {
-    std::string_view value;    // decimal text, read as the nearest extended value
-    std::string_view label;    // limit column of the message
+struct QuantityTexts {
+    std::string_view name;     // as the message names the quantity
     std::string_view exceeds;  // verdict texts
     std::string_view passes;
 };
 
 // In the order of LimitQuantity; CO, HC and NOx stand in columns 1, 2 and 3 of the result line.
-constexpr std::array<Limit, 4> kLimits{{
-    {"4.0", " CO\xA1\xDC" "4.0 g/kW.h", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-     "CO \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1  "},
-    {"1.1", " HC\xA1\xDC" "1.1 g/kW.h", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-     " HC \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
-    {"7.0", " NOX\xA1\xDC" "7.0 g/kW.h", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-     " NOX \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
-    {"0.15", " PM\xA1\xDC" "0.15 g/kW.h", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ",
-     " PM \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
+constexpr std::array<QuantityTexts, 4> kTexts{{
+    {"CO", "CO \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ", "CO \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1  "},
+    {"HC", " HC \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ", " HC \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
+    {"NOX", " NOX \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ", " NOX \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
+    {"PM", " PM \xC5\xC5\xB7\xC5\xB3\xAC\xB1\xEA ", " PM \xC5\xC5\xB7\xC5\xBA\xCF\xB8\xF1 "},
 }};
 constexpr std::array<LimitQuantity, 3> kResultLineQuantities{LimitQuantity::Co, LimitQuantity::Hc,
                                                              LimitQuantity::Nox};
 
-const Limit& LimitOf(LimitQuantity quantity) { return kLimits[static_cast<std::size_t>(quantity)]; }
+std::size_t IndexOf(LimitQuantity quantity) { return static_cast<std::size_t>(quantity); }
+
+std::string_view EuroIiLimit(LimitQuantity quantity) {
+    return EuroIiLimits().bands.front().limits[IndexOf(quantity)];
+}
 
 // Fifteen full-width hyphens.
 constexpr std::string_view kRule =
@@ -47,12 +46,14 @@ constexpr std::string_view kHeading =
 constexpr std::string_view kUnit = " g/kW.h";
 
 std::string_view Verdict(LimitQuantity quantity, std::string_view text, char decimalSeparator) {
-    const Limit& limit = LimitOf(quantity);
-    return ExceedsLimit(quantity, text, decimalSeparator) ? limit.exceeds : limit.passes;
+    const QuantityTexts& texts = kTexts[IndexOf(quantity)];
+    return ExceedsLimit(EuroIiLimit(quantity), text, decimalSeparator) ? texts.exceeds : texts.passes;
 }
 
-void AppendLimitLine(std::string& message, std::string_view entry, const Limit& limit) {
-    message.append(entry).append("\t").append("|").append(limit.label).append("\r");
+// The entry, a tab, a bar and the limit (" CO≤4.0 g/kW.h").
+void AppendLimitLine(std::string& message, std::string_view entry, LimitQuantity quantity) {
+    message.append(entry).append("\t").append("|").append(" ").append(kTexts[IndexOf(quantity)].name);
+    message.append("\xA1\xDC").append(EuroIiLimit(quantity)).append(kUnit).append("\r");
 }
 
 }  // namespace
@@ -63,10 +64,6 @@ std::string_view AssessedValueText(const Workbook& book, LimitQuantity quantity)
     const std::string_view cell = book.results.text(result_line_col::kCo + static_cast<int>(quantity), result_row::kResultLine);
     const std::size_t colon = cell.find(':');
     return colon == std::string_view::npos ? cell : cell.substr(colon + 1);
-}
-
-bool ExceedsLimit(LimitQuantity quantity, std::string_view valueText, char decimalSeparator) {
-    return ParseNumber(valueText, decimalSeparator) > ParseNumber(LimitOf(quantity).value);
 }
 
 std::string AssessResultLine(Workbook& book) {
@@ -87,8 +84,8 @@ std::string AssessResultLine(Workbook& book) {
     std::string message;
     message.append(kHeading).append("\r").append(kRule).append("\r");
     for (std::size_t i = 0; i < kResultLineQuantities.size(); ++i)
-        AppendLimitLine(message, std::string(shown[i]).append(kUnit), LimitOf(kResultLineQuantities[i]));
-    AppendLimitLine(message, state.PmNote, LimitOf(LimitQuantity::Pm));
+        AppendLimitLine(message, std::string(shown[i]).append(kUnit), kResultLineQuantities[i]);
+    AppendLimitLine(message, state.PmNote, LimitQuantity::Pm);
     message.append(kRule).append("\r").append(verdict);
     return message;
 }

@@ -3,23 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "calc/limit_sets.h"
 #include "sheets/workbook.h"
 
 namespace emission {
-
-// The four quantities compared with the Euro II limits.
-enum class LimitQuantity { Co, Hc, Nox, Pm };
 
 // The whole text a quantity is judged on: for CO, HC and NOx what follows the first ":" of its
 // result-line cell (the whole cell when it has none), for PM the PmText (empty means none).
 std::string_view AssessedValueText(const Workbook& book, LimitQuantity quantity);
 
-// Whether the value text exceeds the quantity's limit (a value equal to it passes). A text that
-// is no number raises ConversionError.
-bool ExceedsLimit(LimitQuantity quantity, std::string_view valueText, char decimalSeparator);
-
 // The assessment of the result line: compares CO, HC and NOx of the result line (row 23) and a
-// non-empty PmText with the Euro II limits, sets PmNote, and returns the message, code page 936
+// non-empty PmText with the Euro II limits (EuroIiLimits()), sets PmNote, and returns the message, code page 936
 // with "\r" line ends.
 //
 // Each value is shown as the text after the first ":" of its cell, cut to 10 bytes (a cell

@@ -45,13 +45,8 @@ void DrawFrame(Canvas& canvas, const QRectF& frame, const QString& title) {
 }
 
 QString GasName(LimitQuantity gas) {
-    switch (gas) {
-    case LimitQuantity::Co: return QStringLiteral("CO");
-    case LimitQuantity::Hc: return QStringLiteral("HC");
-    case LimitQuantity::Nox: return QStringLiteral("NOx");
-    case LimitQuantity::Pm: return QStringLiteral("PM");
-    }
-    return {};
+    const std::string_view name = QuantityName(gas);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString Percent(double fraction) { return QString::number(std::lround(fraction * 100)) + QLatin1Char('%'); }

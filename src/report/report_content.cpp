@@ -1,8 +1,10 @@
 #include "report/report_content.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "number/number_text.h"
+#include "sheets/row_units.h"
 #include "sheets/sheet_layout.h"
 
 namespace emission::report {
@@ -13,25 +15,7 @@ constexpr std::array<int, 3> kWeightedRateRows{result_row::kCoW, result_row::kHc
 // The report's result table ends before the result line, which it shows as the verdicts.
 constexpr int kLastResultTableRow = result_row::kPSum;
 
-// Units of the test-data rows 1 to 10 and the result rows 1 to 22. The humidity terms, the NOx
-// correction terms and the factor carry none of their own.
-constexpr std::array<std::string_view, 10> kMeasuredUnits{
-    "kg/h", "kg/h", "\u2103", "mbar", "%", "ppm", "ppm", "ppm", "kW", ""};
-constexpr std::array<std::string_view, 22> kResultUnits{
-    "kg/h", "kPa", "", "", "kg/h", "ppm", "ppm", "ppm", "g/h", "g/h", "", "", "", "g/h",
-    "g/h", "g/h", "g/h", "g/h", "g/h", "g/h", "kW", "kW"};
 
-struct LimitDefinition {
-    LimitQuantity quantity;
-    std::string_view text;
-    double value;
-};
-constexpr std::array<LimitDefinition, 4> kLimitDefinitions{{
-    {LimitQuantity::Co, "4.0", 4.0},
-    {LimitQuantity::Hc, "1.1", 1.1},
-    {LimitQuantity::Nox, "7.0", 7.0},
-    {LimitQuantity::Pm, "0.15", 0.15},
-}};
 
 // A sheet number for drawing; 0 where the cell holds none or it lies beyond the double range.
 double ChartValue(const Sheet& sheet, int col, int row, char separator) {
@@ -58,35 +42,20 @@ std::vector<TableRow> TableRows(const Sheet& sheet, int firstRow, int modeCount,
     return rows;
 }
 
-LimitResult Assess(const Workbook& book, const LimitDefinition& limit) {
-    LimitResult result{limit.quantity, std::string(AssessedValueText(book, limit.quantity)), limit.text,
-                       limit.value, std::nullopt};
+// The quantity beside its Euro II limit; the limit's value for drawing is its text read as the
+// nearest double, whatever the locale.
+LimitResult Assess(const Workbook& book, LimitQuantity quantity) {
+    const std::string_view limit = EuroIiLimits().bands.front().limits[static_cast<std::size_t>(quantity)];
+    LimitResult result{quantity, std::string(AssessedValueText(book, quantity)), limit, 0.0, std::nullopt};
+    std::from_chars(limit.data(), limit.data() + limit.size(), result.limit);
     try {
-        result.exceeds = ExceedsLimit(limit.quantity, result.valueText, book.DecimalSeparator);
+        result.exceeds = ExceedsLimit(limit, result.valueText, book.DecimalSeparator);
     } catch (const ConversionError&) {
     }
     return result;
 }
 
 }  // namespace
-
-std::vector<std::pair<EngineSpeed, int>> NominalOperatingPoints(int modeCount) {
-    using enum EngineSpeed;
-    switch (modeCount) {
-    case 13:
-        return {{Idle, 0},           {Intermediate, 10}, {Intermediate, 25}, {Intermediate, 50},
-                {Intermediate, 75},  {Intermediate, 100}, {Idle, 0},         {Rated, 100},
-                {Rated, 75},         {Rated, 50},        {Rated, 25},        {Rated, 10},
-                {Idle, 0}};
-    case 8:
-        return {{Rated, 100},        {Rated, 75},        {Rated, 50},        {Rated, 10},
-                {Intermediate, 100}, {Intermediate, 75}, {Intermediate, 50}, {Idle, 0}};
-    case 5:
-        return {{Rated, 100}, {Rated, 75}, {Rated, 50}, {Rated, 25}, {Rated, 10}};
-    default:
-        return {};
-    }
-}
 
 ReportContent CollectReportContent(const Workbook& book) {
     const Sheet& data = book.testData;
@@ -97,12 +66,12 @@ ReportContent CollectReportContent(const Workbook& book) {
     const int modes = content.modeCount;
     content.wetBasis = {book.state.CoBasis == 1, book.state.HcBasis == 1, book.state.NoxBasis == 1};
     content.pmText = book.state.PmText;
-    content.measuredRows = TableRows(data, 1, modes, kMeasuredUnits.data(), kMeasuredUnits.size());
-    content.resultRows = TableRows(results, 1, modes, kResultUnits.data(), kLastResultTableRow);
+    content.measuredRows = TableRows(data, 1, modes, kDataRowUnits.data(), kDataRowUnits.size());
+    content.resultRows = TableRows(results, 1, modes, kResultRowUnits.data(), kLastResultTableRow);
 
-    for (const LimitDefinition& limit : kLimitDefinitions)
-        if (limit.quantity != LimitQuantity::Pm || !book.state.PmText.empty())
-            content.limits.push_back(Assess(book, limit));
+    for (const LimitQuantity quantity : kLimitQuantities)
+        if (quantity != LimitQuantity::Pm || !book.state.PmText.empty())
+            content.limits.push_back(Assess(book, quantity));
 
     const double powerSum = ChartValue(results, modes, result_row::kPSum, separator);
     constexpr std::array<LimitQuantity, 3> kGases{LimitQuantity::Co, LimitQuantity::Hc, LimitQuantity::Nox};
@@ -114,9 +83,10 @@ ReportContent CollectReportContent(const Workbook& book) {
     }
 
     const double noxSum = ChartValue(results, modes, result_row::kNoxSum, separator);
-    const auto points = NominalOperatingPoints(modes);
-    for (int col = 1; col <= modes && col <= static_cast<int>(points.size()); ++col) {
-        const auto [speed, load] = points[static_cast<std::size_t>(col - 1)];
+    const CycleDefinition* cycle = CycleWithModes(modes);
+    const int mapped = cycle ? static_cast<int>(cycle->operatingPoints.size()) : 0;
+    for (int col = 1; col <= modes && col <= mapped; ++col) {
+        const auto [speed, load] = cycle->operatingPoints[static_cast<std::size_t>(col - 1)];
         content.modeMap.push_back({col, speed, load, ChartValue(data, col, data_row::kFactor, separator),
                                    Quotient(ChartValue(results, col, kWeightedRateRows[2], separator), noxSum)});
     }

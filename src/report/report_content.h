@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "calc/limit_assessment.h"
+#include "sheets/cycle_table.h"
 #include "sheets/workbook.h"
 
 namespace emission::report {
 
 // One row of the per-mode table: the sheet's row label and the cells of the mode columns, both
-// as the sheet holds them (code page 936, whole), and the unit (UTF-8; empty where the quantity
-// has none of its own).
+// as the sheet holds them (code page 936, whole), and the unit (code page 936; empty where the
+// quantity has none of its own).
 struct TableRow {
     std::string label;
     std::string_view unit;
@@ -39,8 +40,7 @@ struct GasContributions {
     std::vector<double> modeShares;  // mode 1 first
 };
 
-// Where a mode sits on the engine map: speed as idle, intermediate or rated, load in per cent.
-enum class EngineSpeed { Idle, Intermediate, Rated };
+// Where a mode sits on the engine map (its cycle's nominal operating point).
 struct ModePoint {
     int mode;  // from 1
     EngineSpeed speed;
@@ -60,9 +60,6 @@ struct ReportContent {
     std::array<GasContributions, 3> contributions;
     std::vector<ModePoint> modeMap;
 };
-
-// The nominal operating points of the 13-, 8- and 5-mode cycles, mode 1 first.
-std::vector<std::pair<EngineSpeed, int>> NominalOperatingPoints(int modeCount);
 
 // Gathers the report of a workbook whose compute run completed. A result-line value or sheet
 // number that cannot be read draws as 0 in the charts; its text is shown as it stands.

@@ -58,7 +58,7 @@ QuantityTable MeasureTable(Canvas& canvas, const std::vector<TableRow>& rows, do
     table.rowHeight = canvas.lineHeight(table.font) + 0.5;
     table.modeWidth = Widest(canvas, table.headingFont, {QStringLiteral("工况"), QStringLiteral("13")});
     for (const TableRow& row : rows) {
-        std::vector<QString> texts{Latin(row.unit)};
+        std::vector<QString> texts{DecodeGbk(row.unit)};
         for (const std::string& cell : row.cells)
             texts.push_back(DecodeGbk(cell));
         table.widths.push_back(std::max(Widest(canvas, table.font, texts),
@@ -124,7 +124,7 @@ Block TableGroup(const QuantityTable& table, const std::vector<TableRow>& rows, 
                     const QRectF cell(x, y, table.widths[i] - kCellPadding, table.rowHeight);
                     canvas.text(cell, Qt::AlignRight | Qt::AlignVCenter, DecodeGbk(rows[i].label), table.headingFont);
                     canvas.text(cell.translated(0, table.rowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                                Latin(rows[i].unit), table.font);
+                                DecodeGbk(rows[i].unit), table.font);
                     x += table.widths[i];
                 }
                 y += 2 * table.rowHeight;
@@ -202,16 +202,6 @@ Block IdentificationBlock(const ReportContent& content, const ReportHeader& head
             }};
 }
 
-QString QuantityName(LimitQuantity quantity) {
-    switch (quantity) {
-    case LimitQuantity::Co: return QStringLiteral("CO");
-    case LimitQuantity::Hc: return QStringLiteral("HC");
-    case LimitQuantity::Nox: return QStringLiteral("NOx");
-    case LimitQuantity::Pm: return QStringLiteral("PM");
-    }
-    return {};
-}
-
 // The weighted specific emissions (and the PM value) beside their Euro II limits, with the verdicts.
 Block ResultBlock(const ReportContent& content, double left, double width) {
     return {kInfoRow * static_cast<double>(content.limits.size() + 2), [&content, left, width](Canvas& canvas, double top) {
@@ -232,7 +222,7 @@ Block ResultBlock(const ReportContent& content, double left, double width) {
                     const auto cell = [&](int c) {
                         return QRectF(column(c) + kCellPadding, y, column(c + 1) - column(c) - kCellPadding, kInfoRow);
                     };
-                    canvas.text(cell(0), Qt::AlignLeft | Qt::AlignVCenter, QuantityName(result.quantity), bold);
+                    canvas.text(cell(0), Qt::AlignLeft | Qt::AlignVCenter, Latin(QuantityName(result.quantity)), bold);
                     const QString value = DecodeGbk(result.valueText);
                     canvas.text(cell(1), Qt::AlignLeft | Qt::AlignVCenter, value,
                                 canvas.fitted(font, value, cell(1).width()));

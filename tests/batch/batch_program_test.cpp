@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -247,6 +248,21 @@ TEST_F(BatchProgram, UsageErrorsGiveAOneLineReasonAndTheUsage) {
         {{"--jobs", "two", file}, "--jobs must be a whole number from 1 to 1024, not \"two\""},
         {{"--jobs", "99999999999999", file}, "--jobs must be at most 1024"},
         {{"--pm", "abc", file}, "--pm must be a number"},
+        {{"--limits", "euro-iii", file}, "--limits: no set \"euro-iii\""},
+        {{"--limits", "custom", file}, "--limits: no set \"custom\""},
+        {{"--limits", "custom=1,2,3", file}, "--limits custom=CO,HC,NOx,PM: four numbers"},
+        {{"--limits", "custom=1,2,3,4,5", file}, "--limits custom=CO,HC,NOx,PM: four numbers"},
+        {{"--limits", "custom=1,2,0,4", file}, "--limits custom=CO,HC,NOx,PM: four numbers"},
+        {{"--limits", "custom=1,2,,4", file}, "--limits custom=CO,HC,NOx,PM: four numbers"},
+        {{"--limits", "custom=1,2,3,4,", file}, "--limits custom=CO,HC,NOx,PM: four numbers"},
+        {{"--limits", "custom=1,2,3,0,4", file}, "--limits custom=CO,HC,NOx,PM: four numbers"},
+        {{"--rated-power", "0", file}, "--rated-power must be a number of kW above 0"},
+        {{"--rated-power", "-5", file}, "--rated-power must be a number of kW above 0"},
+        {{"--rated-power", "100000.1", file}, "--rated-power must be a number of kW above 0, at most 100000"},
+        {{"--rated-power", "1E4000", file}, "--rated-power must be a number"},
+        {{"--rated-power", "kW", file}, "--rated-power must be a number"},
+        {{"--decimal-separator", ",", "--rated-power", "30.5", file}, "with the separator ','"},
+        {{"--aspiration", "diesel", file}, "--aspiration"},
         {{"--frobnicate", file}, "--frobnicate"},
     };
     for (const auto& c : cases) {
@@ -266,11 +282,87 @@ TEST_F(BatchProgram, UsageErrorsGiveAOneLineReasonAndTheUsage) {
     EXPECT_EQ(Entries(folder()), std::set<std::string>{"good.txt"}) << "a wrong command line evaluates nothing";
 }
 
+// The 8-mode fixture: CO 1.2169, HC 0.1157, NOx 7.2708 g/kW.h, 243 kW measured at mode 1.
+TEST_F(BatchProgram, LimitsAndRatedPowerChooseTheBandAndTheVerdicts) {
+    const fs::path input = Input("m8.txt", ReadBytes(DataFile("import_8.txt")));
+    const std::string heading = "file,status,CO,HC,NOx,PM,CO verdict,HC verdict,NOx verdict,PM verdict,message,"
+                                "limits,band,valid,validity\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string record;  // after the file's name
+    } cases[] = {
+        {{"--limits", "eu-nonroad-ii"},
+         ",ok,1.2169,0.1157,7.2708,,passes,passes,exceeds,,,eu-nonroad-ii,"
+         "130≤P≤560 kW（额定功率 243 kW，取自工况 1 的实测功率）,yes,有效\n"},
+        {{"--limits", "eu-nonroad-ii", "--rated-power", "30"},
+         ",ok,1.2169,0.1157,7.2708,,passes,passes,passes,,,eu-nonroad-ii,"
+         "18≤P<37 kW（额定功率 30 kW，由试验人员输入）,yes,有效\n"},
+        {{"--limits", "eu-nonroad-i", "--rated-power", "36.9"},
+         ",ok,1.2169,0.1157,7.2708,,,,,,,eu-nonroad-i,"
+         "不在该标准的功率范围内（额定功率 36.9 kW，由试验人员输入）,yes,有效\n"},
+        {{"--limits", "custom=1.2169,0.1,8,0.01", "--pm", "0.02"},
+         ",ok,1.2169,0.1157,7.2708,0.02,passes,exceeds,passes,exceeds,,custom,"
+         "不限功率（额定功率 243 kW，取自工况 1 的实测功率）,yes,有效\n"},
+        {{"--aspiration", "turbo"},
+         ",ok,1.2169,0.1157,7.2708,,passes,passes,exceeds,,,euro-ii,"
+         "不限功率（额定功率 243 kW，取自工况 1 的实测功率）；"
+         "注意：所选限值标准（欧II）不适用于 8 工况循环，判定仅供参考,yes,有效\n"},
+    };
+    ASSERT_EQ(RunBatchProgram(folder(), {"--cycle", "8", input.string()}).exitStatus, 0);
+    const std::string plainResult = ReadBytes(folder() / "m8.result.txt");
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--cycle", "8"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(input.string());
+        const auto run = RunBatchProgram(folder(), arguments);
+        EXPECT_EQ(run.exitStatus, 0) << c.options[0] << run.err;
+        EXPECT_EQ(run.out, heading + input.string() + c.record) << c.options[0];
+        if (std::find(c.options.begin(), c.options.end(), "--pm") == c.options.end())
+            EXPECT_EQ(ReadBytes(folder() / "m8.result.txt"), plainResult) << "the result file is the window's export";
+    }
+}
+
+// The validity in JSON: per mode as shown, both aspirations; an invalid test names its modes.
+TEST_F(BatchProgram, ValidityOfEachModeInJsonRecords) {
+    const fs::path good = Input("m8.txt", ReadBytes(DataFile("import_8.txt")));
+    std::vector<nlohmann::json> validity;
+    for (const char* aspiration : {"natural", "turbo"}) {
+        const auto run = RunBatchProgram(folder(), {"--cycle", "8", "--format", "jsonl", "--aspiration", aspiration,
+                                                    good.string()});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const nlohmann::json record = nlohmann::json::parse(run.out);
+        EXPECT_EQ(record.at("limits").at("key"), "euro-ii");
+        EXPECT_EQ(record.at("limits").at("PM"), "0.15");
+        validity.push_back(record.at("validity"));
+        EXPECT_EQ(validity.back().at("fa").size(), 8u);
+        EXPECT_EQ(validity.back().at("lambda").size(), 8u);
+        EXPECT_EQ(validity.back().at("bsfc").at(7), nullptr) << "no power at idle, no fuel consumption";
+        EXPECT_EQ(validity.back().at("factor_sum"), 1.0);
+        EXPECT_EQ(validity.back().at("valid"), true);
+    }
+    EXPECT_NE(validity[0].at("fa"), validity[1].at("fa"));
+    EXPECT_EQ(validity[0].at("lambda"), validity[1].at("lambda"));
+
+    std::string thin = ReadBytes(DataFile("import_8.txt"));
+    const std::size_t pressure = thin.find("\t1001.6\t");  // the first mode's pressure, mbar
+    ASSERT_NE(pressure, std::string::npos);
+    const fs::path bad = Input("thin.txt", thin.replace(pressure + 1, 6, "900"));
+    const auto run = RunBatchProgram(folder(), {"--cycle", "8", "--format", "jsonl", "--limits", "euro-ii",
+                                                bad.string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const nlohmann::json record = nlohmann::json::parse(run.out);
+    EXPECT_EQ(record.at("validity").at("valid"), false);
+    EXPECT_EQ(record.at("validity").at("messages").at(0), "工况 1 的 fa 超出 0.96–1.06");
+}
+
 TEST_F(BatchProgram, HelpAndVersionSucceed) {
     const auto help = RunBatchProgram(folder(), {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.out.find("Usage: emission-batch [OPTIONS] FILE..."), std::string::npos);
     EXPECT_NE(help.out.find("--decimal-separator"), std::string::npos);
+    for (const char* source : {"88/77/EEC", "91/542/EEC", "97/68/EC", "2002/88/EC", "--limits", "--rated-power",
+                               "--aspiration", "eu-nonroad-ii"})
+        EXPECT_NE(help.out.find(source), std::string::npos) << source;
     const auto version = RunBatchProgram(folder(), {"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.out.rfind("emission-batch ", 0), 0u);

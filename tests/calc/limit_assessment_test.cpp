@@ -172,6 +172,10 @@ TEST_F(LimitAssessmentTest, WholeTextThatIsNoNumberFailsEvenWhenItsCutIsOne) {
     }
 }
 
+std::string_view EuroIiLimit(LimitQuantity quantity) {
+    return EuroIiLimits().bands.front().limits[static_cast<std::size_t>(quantity)];
+}
+
 TEST_F(LimitAssessmentTest, EachQuantityIsJudgedOnItsWholeValueText) {
     SetResultLine("CO:4.000000001", "1.1", "NOx:7,0000");
     book.state.PmText = " 0.15 ";
@@ -189,10 +193,10 @@ TEST_F(LimitAssessmentTest, EachQuantityIsJudgedOnItsWholeValueText) {
     for (const auto& c : cases) {
         const std::string_view text = AssessedValueText(book, c.quantity);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(ExceedsLimit(c.quantity, text, c.separator), c.exceeds) << c.text;
+        EXPECT_EQ(ExceedsLimit(EuroIiLimit(c.quantity), text, c.separator), c.exceeds) << c.text;
     }
-    EXPECT_TRUE(ExceedsLimit(LimitQuantity::Pm, "0.1500001", '.'));
-    EXPECT_THROW(ExceedsLimit(LimitQuantity::Nox, "7,0000", '.'), ConversionError);
+    EXPECT_TRUE(ExceedsLimit(EuroIiLimit(LimitQuantity::Pm), "0.1500001", '.'));
+    EXPECT_THROW(ExceedsLimit(EuroIiLimit(LimitQuantity::Nox), "7,0000", '.'), ConversionError);
 }
 
 }  // namespace

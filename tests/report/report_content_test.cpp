@@ -41,7 +41,7 @@ TEST_P(ReportContentTest, TablesHoldTheCellsWholeAndTheSharesAddUpToTheResultLin
         for (int mode = 1; mode <= modes; ++mode)
             EXPECT_EQ(content.measuredRows[static_cast<std::size_t>(row - 1)].cells[static_cast<std::size_t>(mode - 1)],
                       book.testData.text(mode, row));
-    EXPECT_EQ(content.measuredRows[2].unit, "\u2103");
+    EXPECT_EQ(content.measuredRows[2].unit, "\xA1\xE6");  // ℃ in code page 936
 
     // Each mode's share is its weighted rate over the cycle's power sum, and the shares of a gas
     // add up to the weighted specific emission of the result line.
@@ -81,7 +81,7 @@ TEST(ReportContent, VerdictsAreTheAssessmentsAndAPmTextThatIsNoNumberHasNone) {
         const LimitResult& result = content.limits[i];
         EXPECT_EQ(result.valueText, AssessedValueText(book, result.quantity));
         ASSERT_TRUE(result.exceeds.has_value());
-        EXPECT_EQ(*result.exceeds, ExceedsLimit(result.quantity, result.valueText, '.'));
+        EXPECT_EQ(*result.exceeds, ExceedsLimit(result.limitText, result.valueText, '.'));
     }
     EXPECT_EQ(content.limits[3].quantity, LimitQuantity::Pm);
     EXPECT_EQ(content.limits[3].valueText, "abc");
@@ -97,19 +97,6 @@ TEST(ReportContent, VerdictsAreTheAssessmentsAndAPmTextThatIsNoNumberHasNone) {
     EXPECT_TRUE(*content.limits[3].exceeds);
     book.state.PmText.clear();
     EXPECT_EQ(CollectReportContent(book).limits.size(), 3u);
-}
-
-TEST(ReportContent, NominalOperatingPointsOfTheThreeCycles) {
-    using enum EngineSpeed;
-    using Points = std::vector<std::pair<EngineSpeed, int>>;
-    EXPECT_EQ(NominalOperatingPoints(13),
-              (Points{{Idle, 0}, {Intermediate, 10}, {Intermediate, 25}, {Intermediate, 50}, {Intermediate, 75},
-                      {Intermediate, 100}, {Idle, 0}, {Rated, 100}, {Rated, 75}, {Rated, 50}, {Rated, 25},
-                      {Rated, 10}, {Idle, 0}}));
-    EXPECT_EQ(NominalOperatingPoints(8), (Points{{Rated, 100}, {Rated, 75}, {Rated, 50}, {Rated, 10},
-                                                 {Intermediate, 100}, {Intermediate, 75}, {Intermediate, 50},
-                                                 {Idle, 0}}));
-    EXPECT_EQ(NominalOperatingPoints(5), (Points{{Rated, 100}, {Rated, 75}, {Rated, 50}, {Rated, 25}, {Rated, 10}}));
 }
 
 }  // namespace

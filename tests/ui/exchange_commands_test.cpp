@@ -196,7 +196,7 @@ TEST_F(ExportCommand, MissingFolderShowsTheDefaultErrorBoxWithTheFullPath) {
 TEST_F(ExportCommand, ALeftoverRewriteCopyIsNamedAndNothingIsWritten) {
     const std::string target = QFile::encodeName(folder.filePath(QStringLiteral("结果.txt"))).toStdString();
     emission::testing::WriteBytes(target, "old");
-    emission::testing::WriteBytes(target + ".new", "complete new text");
+    emission::testing::WriteBytes(target + ".new", "complete new text\r\n");
     dialogs.inputAnswers.push_back(QStringLiteral("结果"));
     Item("N7")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(ExportCommand, ALeftoverRewriteCopyIsNamedAndNothingIsWritten) {
         << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("interrupted rewrite")));
     EXPECT_EQ(ReadBytes(target), "old");
-    EXPECT_EQ(ReadBytes(target + ".new"), "complete new text");
+    EXPECT_EQ(ReadBytes(target + ".new"), "complete new text\r\n");
 }
 
 }  // namespace
