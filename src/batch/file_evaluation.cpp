@@ -73,12 +73,13 @@ FileRecord Assess(const Workbook& book, const std::optional<JudgementSettings>& 
     try {
         for (std::size_t i = 0; i < kLimitQuantities.size(); ++i)
             record.values[i] = Utf8FromGbk(AssessedValueText(book, kLimitQuantities[i]));
-        const JudgementSettings euroIi;
-        const JudgementSettings& chosen = settings ? *settings : euroIi;
-        const LimitJudgement limits = JudgeResultLine(book, chosen.limits, chosen.engine);
+        if (!settings) {  // Euro II, whose one band holds whatever the rated power
+            record.exceeds = ExceedancesOf(book, EuroIiLimits().bands.front());
+            return record;
+        }
+        const LimitJudgement limits = JudgeResultLine(book, settings->limits, settings->engine);
         record.exceeds = limits.exceeds;
-        if (settings)
-            record.judgement = std::make_unique<FileJudgement>(RecordedJudgement(book, limits, settings->engine));
+        record.judgement = std::make_unique<FileJudgement>(RecordedJudgement(book, limits, settings->engine));
     } catch (const DataError& error) {  // a value that is no number
         return FailedRecord(FileStatus::AssessmentFailed, Utf8MessageFromGbk(error.what()));
     }

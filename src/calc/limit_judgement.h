@@ -24,6 +24,11 @@ struct LimitJudgement {
     std::array<std::optional<bool>, 4> exceeds;
 };
 
+// Whether the result line's CO, HC and NOx texts and a non-empty PmText (AssessedValueText's,
+// whole) exceed the band's limits; none for PM where no PM text was entered. A value text that is
+// no number raises ConversionError, in the order CO, HC, NOx, PM.
+std::array<std::optional<bool>, 4> ExceedancesOf(const Workbook& book, const LimitBand& band);
+
 // Judges the result line's CO, HC and NOx texts and a non-empty PmText (AssessedValueText's, whole)
 // against the band of the choice at the rated power. A value text that is no number raises
 // ConversionError, in the order CO, HC, NOx, PM.
