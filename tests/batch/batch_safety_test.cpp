@@ -597,7 +597,7 @@ TEST_F(BatchInterrupted, AClosedPipeEndsTheRunCleanly) {
 
 // A stop signal during the start-up, before the first file (here while the output folder is made),
 // ends the run as it ends a run under way: its status and a line on standard error. (strace sends
-// the signal as the program makes the folder.)
+// the signal as the program makes the folder: mkdir, or mkdirat where the machine has no mkdir.)
 TEST_F(BatchSafety, AStopSignalDuringTheStartUpEndsTheRunAsDocumented) {
     if (!Exists("/usr/bin/strace"))
         GTEST_SKIP() << "needs strace";
@@ -606,7 +606,7 @@ TEST_F(BatchSafety, AStopSignalDuringTheStartUpEndsTheRunAsDocumented) {
         const fs::path out = folder() / signal / "out";
         const auto run = RunBatchProgram(folder(), {"--out", out.string(), input.string()}, {}, {},
                                          {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                          std::string("inject=mkdir:signal=") + signal + ":when=1"});
+                                          std::string("inject=mkdir,mkdirat:signal=") + signal + ":when=1"});
         EXPECT_EQ(run.exitStatus, status) << signal;
         EXPECT_EQ(run.err, "emission-batch: stopped by a signal after 0 of 1 files\n") << signal;
         EXPECT_EQ(run.out, kCsvHeading) << signal;
@@ -620,8 +620,7 @@ TEST_F(BatchSafety, AStopSignalWhileTheReportModuleLoadsEndsTheRunAsDocumented) 
     if (!Exists("/usr/bin/strace"))
         GTEST_SKIP() << "needs strace";
     const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));
-    const fs::path module = fs::path(EMISSION_BATCH_PROGRAM).parent_path() / "emission-batch-report.so";
-    ASSERT_TRUE(fs::exists(module));
+    const fs::path module = EMISSION_BATCH_REPORT_MODULE;
     const auto run = RunBatchProgram(folder(), {"--report", input.string()}, {}, {},
                                      {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-P", module.string(), "-e",
                                       "trace=openat", "-e", "inject=openat:signal=SIGTERM:when=1"});
