@@ -604,9 +604,10 @@ TEST_F(BatchSafety, AStopSignalDuringTheStartUpEndsTheRunAsDocumented) {
     const fs::path input = Input("r.txt", ReadBytes(DataFile("import_13_lf.txt")));
     for (const auto& [signal, status] : {std::pair{"SIGINT", 130}, std::pair{"SIGTERM", 143}}) {
         const fs::path out = folder() / signal / "out";
-        const auto run = RunBatchProgram(folder(), {"--out", out.string(), input.string()}, {}, {},
-                                         {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                          std::string("inject=mkdir,mkdirat:signal=") + signal + ":when=1"});
+        // The program ends by itself under strace, where LeakSanitizer (in a sanitizer build) cannot run.
+        const auto run = RunBatchProgram(folder(), {"--out", out.string(), input.string()}, {"ASAN_OPTIONS=detect_leaks=0"},
+                                         {}, {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                              std::string("inject=mkdir,mkdirat:signal=") + signal + ":when=1"});
         EXPECT_EQ(run.exitStatus, status) << signal;
         EXPECT_EQ(run.err, "emission-batch: stopped by a signal after 0 of 1 files\n") << signal;
         EXPECT_EQ(run.out, kCsvHeading) << signal;
