@@ -62,18 +62,9 @@ if [ ! -d "$native_runs" ] || [ ! -d "$native_batch_runs" ]; then
   exit 1
 fi
 targets=${CROSS_TARGETS:-native-soft arm64 windows-x87 windows-soft}
-if [[ " $targets " == *" windows-"* ]]; then
-  if [ ! -d "$WINEPREFIX" ]; then
-    echo "-- creating the wine prefix"
-    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-  fi
-  # One wine server for every Windows test program, kept until the script ends. Left to itself,
-  # each program starts a server that quits a few seconds after its last client, and a program
-  # that connects while it quits fails ("recvmsg: Connection reset by peer").
-  /usr/lib/wine/wineserver -k 2>/dev/null || true
-  /usr/lib/wine/wineserver -w
-  /usr/lib/wine/wineserver -p
-  trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+if [[ " $targets " == *" windows-"* ]] && [ ! -d "$WINEPREFIX" ]; then
+  echo "-- creating the wine prefix"
+  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 fi
 
 # The window tests that start a probe program through QProcess, and the report tests, which read
