@@ -36,6 +36,21 @@ windows_separators_to_slashes() {
                else { s{^([^,]*)}{ my $f = $1; $f =~ s/\\/\//g; $f }e }' "$1"/*
 }
 
+# One wine server for all the Windows tests of a build, kept while they run: the server each
+# program starts by itself quits as soon as its last client has gone, and a test that connects at
+# that moment fails ("recvmsg: Connection reset by peer"). Wine's own programs (services.exe and
+# the like), which live as long as the server, are started first with no output, so that they
+# hold no test's output open.
+start_wine_server() {
+  /usr/lib/wine/wineserver -w
+  /usr/lib/wine/wineserver -p
+  /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1
+}
+stop_wine_server() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w
+}
+
 # cross_build_and_test <name>: builds the preset <name> and runs its tests; where it builds
 # emission-batch, its runs are compared as well. Tests whose names match $skipped_tests, where set,
 # are left out.
@@ -47,7 +62,9 @@ cross_build_and_test() {
   cmake --build --preset "$name"
   echo "-- $name: tests"
   rm -rf "$dir/tests/cross/runs" "$dir/tests/cross/batch-runs"
+  [[ $name == windows-* ]] && start_wine_server
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${skipped_tests:+-E "$skipped_tests"}
+  [[ $name == windows-* ]] && stop_wine_server
   echo "-- $name: compute runs and number texts against the native build"
   same_bytes "$name" "$native_runs" "$dir/tests/cross/runs"
   if grep -Eqx 'EMISSION_BUILD_BATCH:[A-Z]+=ON' "$dir/CMakeCache.txt"; then
